@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds Tabulo (Release) and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Kein Bildschirm (DISPLAY/WAYLAND_DISPLAY nicht gesetzt). Ohne Bildschirm starten mit: xvfb-run -a ./run.sh" >&2
+  exit 1
+fi
+exec ./build/tabulo "$@"

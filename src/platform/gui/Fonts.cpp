@@ -1,0 +1,12 @@
+#include "platform/gui/Fonts.h"
+
+#include <QFont>
+#include <QStringList>
+
+void InstallFontSubstitutions() {
+  const QStringList sans = {"Liberation Sans", "DejaVu Sans"};
+  QFont::insertSubstitutions("Microsoft Sans Serif", sans);
+  QFont::insertSubstitutions("MS Sans Serif", sans);
+  QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans"});
+  QFont::insertSubstitutions("Arial", sans);
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The forms ask for the Windows face names "Microsoft Sans Serif" and
+// "Tahoma". They are mapped to installed metric-compatible faces so text
+// measures the same on every machine.
+void InstallFontSubstitutions();

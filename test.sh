@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds Tabulo and runs every test: the unit and GUI tests through ctest on
+# the offscreen platform, then the real-window tests under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build
+ctest --test-dir build --output-on-failure -j "$(nproc)"
+if [ -x tests/e2e/run-e2e.sh ]; then
+  tests/e2e/run-e2e.sh build
+fi
