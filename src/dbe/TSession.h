@@ -1,0 +1,47 @@
+#pragma once
+// The engine's session: the network control directory (holding the lock that
+// keeps a second running Tabulo away from this work table), the aliases, and
+// creating table files from field and index definitions.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+enum class TFieldType { ftAutoInc, ftString };
+
+struct TFieldDef {
+  QString Name;
+  TFieldType Type;
+  int Size = 0;
+  bool Required = false;
+};
+
+enum TIndexOption { ixPrimary = 1, ixUnique = 2 };
+
+struct TIndexDef {
+  QString Name;
+  QString Fields;
+  int Options = 0;
+};
+
+class TSession {
+ public:
+  static TSession& Default();
+
+  // Takes the lock file in `dir`; throws ETabuloError when another running
+  // program holds it.
+  void SetNetFileDir(const QString& dir);
+  QString NetFileDir() const;
+  // True when another process holds the lock of the network control dir.
+  bool NetDirInUseByOther() const;
+
+  void DeleteAlias(const QString& name);  // no error when missing
+  void AddStandardAlias(const QString& name, const QString& path, const QString& defaultDriver);
+  bool IsAlias(const QString& name) const;
+  QMap<QString, QString> AliasParams(const QString& name) const;
+
+  // Creates (replacing) the table file `path` (with or without ".DB").
+  // Throws ETabuloError on failure.
+  void CreateTable(const QString& path, const std::vector<TFieldDef>& fields,
+                   const std::vector<TIndexDef>& indexes);
+};

@@ -1,0 +1,120 @@
+#pragma once
+// The dataset over the work table: a cursor over the records of one table
+// file in the order of its current index, with the browse / edit / insert
+// states the forms rely on. Values are the stored bytes (Windows-1252 text).
+//
+// Errors are thrown as ETabuloError with a German message:
+//   "Operation bei leerer Datenmenge nicht ausführbar"   (Delete on no record)
+//   "Datenmenge weder im Editier- noch im Einfügemodus" (Post in browse)
+//   "Index nicht gefunden: <name>"                       (Open / SetIndexName)
+//   "Datenmenge ist nicht geöffnet"                      (any access while closed)
+//   "Feld '<name>' nicht gefunden"                       (FieldByName)
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TDataSource;
+class TTableStore;  // SQLite-backed storage, private to dbe
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// What changed, as the data links of the grid need to know it.
+enum class TDataEvent {
+  ActiveChanged,   // opened or closed: fields and columns change
+  DataSetChanged,  // the set or order of records changed (post, delete, sort, refresh)
+  RecordChanged,   // a value of the current record changed
+  Scrolled,        // the current record moved
+  StateChanged     // browse / edit / insert changed
+};
+
+class TTable;
+
+// One field of the current record, reached through TTable::FieldByName.
+class TField {
+ public:
+  TField(TTable* table, int index, QString name) : Table(table), Index(index), Name(std::move(name)) {}
+  const QString& FieldName() const { return Name; }
+  int FieldNo() const { return Index; }  // 0 = ID
+  QByteArray AsString() const;
+  void SetAsString(const QByteArray& value);
+
+ private:
+  TTable* Table;
+  int Index;
+  QString Name;
+};
+
+class TTable : public QObject {
+  Q_OBJECT
+ public:
+  explicit TTable(QObject* owner = nullptr);
+  ~TTable() override;
+
+  // Path of the table without extension, e.g. DatabaseDir + "database";
+  // the file opened is TableName + ".DB".
+  void SetTableName(const QString& name);
+  QString TableName() const;
+
+  void Open();   // throws when the file or the current index is missing
+  void Close();  // no-op when closed
+  bool Active() const;
+
+  int FieldCount() const;              // ID included
+  QString FieldName(int index) const;  // 0 = "ID"
+  TField& FieldByName(const QString& name);
+  TField& Fields(int index);
+
+  void Append();  // posts/cancels a pending record, then starts a new one at the end
+  void Edit();    // browse -> edit; on an empty table starts a new record
+  void Post();
+  void Cancel();
+  void Delete();
+  bool Modified() const;  // the pending record was changed
+
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  int MoveBy(int distance);  // returns the distance moved
+  bool Eof() const;
+  bool Bof() const;
+
+  int RecordCount() const;   // stored records
+  int RecNo() const;         // 1-based position in index order; 0 when empty
+  void SetRecNo(int recNo);  // clamps into 1..RecordCount
+  // Value of field `field` of the record at 1-based position `recNo`
+  // without moving the cursor. While a record is pending, the current row
+  // shows the pending values; a record being appended is the row after the
+  // last stored one (RowCount() includes it).
+  QByteArray ValueAt(int recNo, int field) const;
+  int RowCount() const;
+
+  void DisableControls();
+  void EnableControls();  // notifies once with DataSetChanged when the count drops to 0
+  bool ControlsDisabled() const;
+
+  // "" = primary order by ID; "FeldK" = order by that field. Kept across
+  // Close/Open; SetIndexName on an open table re-orders at once and throws
+  // for an unknown index.
+  void SetIndexName(const QString& name);
+  QString IndexName() const;
+  QString MasterFields() const { return QString(); }
+
+  TDataSetState State() const;
+
+  // Data sources attached to this table; they receive the notifications.
+  void AttachDataSource(TDataSource* source);
+  void DetachDataSource(TDataSource* source);
+
+  // Field access for TField.
+  QByteArray FieldValue(int index) const;
+  void SetFieldValue(int index, const QByteArray& value);
+
+ private:
+  void Notify(TDataEvent event);
+  struct TPrivate;
+  std::unique_ptr<TPrivate> D;
+};
