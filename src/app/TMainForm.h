@@ -1,0 +1,104 @@
+#pragma once
+// The main window: menu, tool bar, progress panel, grid, record button bar,
+// status bar, the document state the commands share, and the handlers that
+// hand each command to the subsystem doing the work.
+#include <QString>
+
+#include "toolkit/TCustomForm.h"
+
+class TBitBtn;
+class TButton;
+class TDataSource;
+class TDBGrid;
+class TDBNavigator;
+class TImageList;
+class TMainMenu;
+class TMenuItem;
+class TOpenDialog;
+class TPanel;
+class TProgressBar;
+class TSaveDialog;
+class TStatusBar;
+class TTable;
+class TToolBar;
+class TToolButton;
+class TXPStyle;
+class QVBoxLayout;
+
+class TMainForm : public TForm {
+  Q_OBJECT
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Document state.
+  QString TableBaseName;
+  QString DatabaseDir;
+  int FieldCount = 0;
+  bool RecordPosted = false;
+  QString ProgramDir;
+  QString AppTitle;
+  QByteArray Delimiter;     // Windows-1252 bytes; "Tab"/"Space" translated
+  QByteArray QuoteSetting;  // the quote character, or "keiner"
+
+  // Components.
+  TMainMenu* MainMenu1;
+  TMenuItem *Datei1, *ffnen1, *Speichern1, *Speichernals1, *HTMLExport1, *Programmbeenden1;
+  TMenuItem *Optionen1, *Einstellungen1;
+  TMenuItem *Hilfe1, *Dokumentation1, *ber1;
+  TPanel* Panel1;
+  TToolBar* ToolBar1;
+  TToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton15,
+      *ToolButton13, *ToolButton12, *ToolButton5, *ToolButton11, *ToolButton6, *ToolButton7,
+      *ToolButton10, *ToolButton8, *ToolButton14, *ToolButton9;
+  TPanel* Panel4;
+  TProgressBar* ProgressBar1;
+  TPanel* Panel3;
+  TDBGrid* DBGrid1;
+  TPanel* Panel2;
+  TDBNavigator* DBNavigator1;
+  TButton* Button3;
+  TBitBtn *BitBtn7, *BitBtn8, *BitBtn10, *BitBtn1, *BitBtn9;
+  TStatusBar* StatusBar1;
+  TDataSource* DataSource1;
+  TTable* Table1;
+  TOpenDialog* OpenDialog1;
+  TSaveDialog* SaveDialog1;
+  TSaveDialog* SaveDialog2;
+  TImageList* ImageList1;
+  TXPStyle* XPStyle1 = nullptr;
+
+  void SetStatusText(const QString& text);
+  QString StatusText() const;
+
+  // Handlers.
+  void FormCreate();
+  void DataSource1DataChange();
+  void ffnen1Click();
+  void Speichern1Click();
+  void Speichernals1Click();
+  void HTMLExport1Click();
+  void Programmbeenden1Click();
+  void Einstellungen1Click();
+  void Dokumentation1Click();
+  void ber1Click();
+  void Button3Click();
+  void BitBtn7Click();
+  void BitBtn8Click();
+  void BitBtn10Click();
+  void BitBtn1Click();
+  void BitBtn9Click();
+  void DBGrid1TitleClick(int column);
+
+ protected:
+  bool CloseQuery() override;  // FormCloseQuery
+  void FormShow() override;
+
+ private:
+  void BuildMenu();
+  void BuildToolBar();
+  void BuildPanels();
+};
+
+// The single main window of the running program (set by its constructor).
+TMainForm* MainForm();
