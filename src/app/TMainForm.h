@@ -28,7 +28,9 @@ class QVBoxLayout;
 class TMainForm : public TForm {
   Q_OBJECT
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  // `programFile` is the full path of the program file; ProgramDir is its
+  // directory.
+  explicit TMainForm(const QString& programFile, QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // Document state.
@@ -72,7 +74,7 @@ class TMainForm : public TForm {
   QString StatusText() const;
 
   // Handlers.
-  void FormCreate();
+  void FormCreate(const QString& programFile);
   void DataSource1DataChange();
   void ffnen1Click();
   void Speichern1Click();

@@ -10,3 +10,10 @@ void InstallFontSubstitutions() {
   QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans"});
   QFont::insertSubstitutions("Arial", sans);
 }
+
+void SetFontQuality(QFont& font, int quality) {
+  if (quality == 1)
+    font.setStyleStrategy(QFont::PreferAntialias);
+  else if (quality == 0)
+    font.setStyleStrategy(QFont::NoAntialias);
+}

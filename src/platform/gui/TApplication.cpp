@@ -1,0 +1,32 @@
+#include "platform/gui/TApplication.h"
+
+#include <exception>
+
+#include "platform/core/MessageBoxes.h"
+#include "platform/core/TabuloError.h"
+#include "platform/gui/Fonts.h"
+#include "platform/gui/SystemColors.h"
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void TApplication::SetUpLook() {
+  QApplication::setStyle(QStringLiteral("Windows"));
+  ApplySystemPalette();
+  InstallFontSubstitutions();
+}
+
+void RunGuarded(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const ETabuloError& e) {
+    ShowGeneralError(e.message());
+  } catch (const std::exception& e) {
+    ShowGeneralError(QString::fromLocal8Bit(e.what()));
+  }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  bool result = false;
+  RunGuarded([&] { result = QApplication::notify(receiver, event); });
+  return result;
+}
