@@ -92,6 +92,13 @@ class TTable : public QObject {
   QByteArray ValueAt(int recNo, int field) const;
   int RowCount() const;
 
+  // Loading fast path: appends whole records in one transaction without
+  // per-record notifications. `values` are the fields Feld1..FeldN in order;
+  // missing ones are stored empty, extra ones are ignored.
+  void BeginBulkAppend();
+  void BulkAppend(const std::vector<QByteArray>& values);
+  void EndBulkAppend();   // commits, positions on the first record, notifies DataSetChanged (unless controls are disabled; then EnableControls catches up)
+
   void DisableControls();
   void EnableControls();  // notifies once with DataSetChanged when the count drops to 0
   bool ControlsDisabled() const;
