@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Times Tabulo's headless driver and its peers on generated workloads and
+prints a Markdown table (also written to build/bench-report.md).
+
+Steps per workload, each the median of N runs:
+  open     Tabulo: ffnen1Click until the grid shows its first rows
+           sqlite3: .import of the same file into a table of the same shape
+           cat:     reading the file (the floor)
+  sort1/2  Tabulo: first and second click on the title of column 2
+  save_as  Tabulo: Speichern als...   sqlite3: export of the table as text
+  html     Tabulo: HTML Export
+  peak     Tabulo: peak resident memory of the whole run
+"""
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build")
+DRIVER = os.path.join(BUILD, "bench", "tabulo-bench")
+DATA = os.path.join(BUILD, "bench-data")
+
+QUICK = "--quick" in sys.argv
+RUNS = 3 if QUICK else 5
+WORKLOADS = [("10k x 10", 10_000, 10), ("100k x 10", 100_000, 10), ("100k x 60", 100_000, 60)]
+if not QUICK:
+    WORKLOADS.append(("1M x 10", 1_000_000, 10))
+
+
+def workload(lines, fields):
+    os.makedirs(DATA, exist_ok=True)
+    path = os.path.join(DATA, f"w{lines}x{fields}.csv")
+    if not os.path.exists(path):
+        subprocess.run([sys.executable, os.path.join(ROOT, "bench", "generate.py"), path,
+                        str(lines), str(fields)], check=True)
+    return path
+
+
+def timed(cmd, **kw):
+    start = time.perf_counter()
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, **kw)
+    return time.perf_counter() - start
+
+
+def tabulo(path, tmp):
+    out = subprocess.run([DRIVER, "--file", path, "--delimiter", ";", "--quote", '"',
+                          "--sort-column", "2", "--save-as", os.path.join(tmp, "out.csv"),
+                          "--html", os.path.join(tmp, "out.html")],
+                         check=True, capture_output=True, text=True).stdout
+    return json.loads(out.strip().splitlines()[-1])
+
+
+def sqlite_import(path, fields, tmp):
+    db = os.path.join(tmp, "peer.db")
+    if os.path.exists(db):
+        os.remove(db)
+    cols = ", ".join(f"Feld{k} TEXT" for k in range(1, fields + 1))
+    # The rowid stands for the ID field.
+    script = (f"CREATE TABLE t({cols});\n"
+              ".mode csv\n.separator ;\n"
+              f".import '{path}' t\n")
+    return timed(["sqlite3", db], input=script.encode())
+
+
+def sqlite_export(fields, tmp):
+    db = os.path.join(tmp, "peer.db")
+    script = (".mode list\n.separator ;\n"
+              f".output '{os.path.join(tmp, 'peer.csv')}'\n"
+              f"SELECT {', '.join(f'Feld{k}' for k in range(1, fields + 1))} FROM t ORDER BY rowid;\n")
+    return timed(["sqlite3", db], input=script.encode())
+
+
+def cat(path):
+    return timed(["cat", path])
+
+
+def med(values):
+    return statistics.median(values)
+
+
+def main():
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="tabulo-bench-") as tmp:
+        for name, lines, fields in WORKLOADS:
+            path = workload(lines, fields)
+            mb = os.path.getsize(path) / 1e6
+            runs = [tabulo(path, tmp) for _ in range(RUNS)]
+            imp = [sqlite_import(path, fields, tmp) for _ in range(RUNS)]
+            exp = [sqlite_export(fields, tmp) for _ in range(RUNS)]
+            floor = [cat(path) for _ in range(RUNS)]
+            t = {k: med([r[k] for r in runs]) for k in ("open", "sort1", "sort2", "save_as", "html")}
+            peak = med([r["peak_mib"] for r in runs])
+            rows.append((name, mb, t, peak, med(imp), med(exp), med(floor), runs[0]))
+
+    lines = ["| workload | MB | open s | sqlite3 .import s | open/import | open MB/s | cat s "
+             "| sort1 s | sort2 s | save as s | sqlite3 export s | save/export | html s | peak MiB |",
+             "|---" * 14 + "|"]
+    for name, mb, t, peak, imp, exp, floor, first in rows:
+        lines.append(
+            f"| {name} | {mb:.1f} | {t['open']:.3f} | {imp:.3f} | {t['open'] / imp:.2f} "
+            f"| {mb / t['open']:.0f} | {floor:.3f} | {t['sort1']:.3f} | {t['sort2']:.3f} "
+            f"| {t['save_as']:.3f} | {exp:.3f} | {t['save_as'] / exp:.2f} | {t['html']:.3f} "
+            f"| {peak:.0f} |")
+    lines.append("")
+    lines.append(f"Median of {RUNS} runs; records/fields of the last workload: "
+                 f"{rows[-1][7]['records']}/{rows[-1][7]['fields']}.")
+    report = "\n".join(lines)
+    print(report)
+    with open(os.path.join(BUILD, "bench-report.md"), "w") as f:
+        f.write(report + "\n")
+
+
+if __name__ == "__main__":
+    main()
