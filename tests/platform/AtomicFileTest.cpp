@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <stdexcept>
 
+#include "common/FileSizeLimit.h"
 #include "common/TestSupport.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/TabuloError.h"
@@ -72,28 +71,6 @@ TEST(AtomicFile, TargetsThatCannotBeWrittenAreRefusedByName) {
             QStringList{"readonly.csv"});
   QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
-
-// A full disk, made real for this process: a file size limit turns writes
-// beyond it into EFBIG (with SIGXFSZ ignored), even for the super-user.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &Saved);
-    PreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = Saved;
-    limit.rlim_cur = bytes;
-    Active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &Saved);
-    std::signal(SIGXFSZ, PreviousHandler);
-  }
-  bool Active = false;
-
- private:
-  rlimit Saved{};
-  void (*PreviousHandler)(int) = nullptr;
-};
 
 TEST(AtomicFile, AFullDiskLeavesTheOldFile) {
   QTemporaryDir dir;

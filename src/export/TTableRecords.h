@@ -1,0 +1,37 @@
+#pragma once
+// The work table as the record source of an export. Construction moves the
+// table to its first record — which posts a changed pending record and
+// cancels an unchanged one — and then switches off the display of the
+// table's data-aware controls, so the grid does not follow the walk. The
+// display comes back when the walk ends, or at the latest when this object
+// goes away (a table error during the walk included). The records come in
+// the order of the table's current index; afterwards the table stands on
+// its last record.
+#include <QByteArray>
+#include <vector>
+
+#include "export/TRecordSource.h"
+
+class TField;
+class TTable;
+
+class TTableRecords : public TRecordSource {
+ public:
+  // Reads the fields Feld1 .. Feld`fieldCount`; a missing one throws the
+  // table's error before the display is switched off.
+  TTableRecords(TTable& table, int fieldCount);
+  ~TTableRecords() override;
+  TTableRecords(const TTableRecords&) = delete;
+  TTableRecords& operator=(const TTableRecords&) = delete;
+
+  int FieldCount() const override { return int(Fields.size()); }
+  bool Eof() const override;
+  QByteArray Value(int field) const override;
+  void Next() override;
+  void EndWalk() override;
+
+ private:
+  TTable& Table;
+  std::vector<TField*> Fields;
+  bool ControlsOff = false;
+};
