@@ -1,0 +1,34 @@
+#pragma once
+// Every text the open command shows, in one place, so that the main window
+// and the import use the same words.
+#include <QString>
+
+namespace CsvImportTexts {
+
+// Filter of the open dialog (the dialog starts in ProgramDir).
+inline const QString OpenFilter =
+    QStringLiteral("CSV-Dateien|*.csv|Textdateien|*.txt|Alle Dateien|*.*");
+
+// Window caption after a successful open: AppTitle + CaptionSeparator + the
+// full path of the file.
+inline const QString CaptionSeparator = QStringLiteral(" - ");
+inline QString Caption(const QString& appTitle, const QString& fileName) {
+  return appTitle + CaptionSeparator + fileName;
+}
+
+// Status panel 0 after the open command, also when the dialog was cancelled.
+inline const QString StatusUnsaved = QStringLiteral("Ungespeichert");
+
+// Errors of reading the file (thrown as ETabuloError; %1 is the path).
+inline const QString FileNotFound = QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.");
+inline const QString IsDirectory = QStringLiteral("\"%1\" ist ein Ordner und keine Datei.");
+inline const QString CannotOpen = QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.");
+inline const QString CannotRead = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.");
+inline const QString EmptyFile =
+    QStringLiteral("Die Datei \"%1\" ist leer und kann nicht geöffnet werden.");
+// %2 is the line number of the first NUL byte.
+inline const QString NulByte = QStringLiteral(
+    "Die Datei \"%1\" enthält in Zeile %2 ein NUL-Zeichen (Byte 0) und ist daher keine "
+    "Textdatei. Sie wurde nicht geöffnet; die geladenen Daten bleiben unverändert.");
+
+}  // namespace CsvImportTexts

@@ -1,0 +1,119 @@
+// Reading a delimited file into lines: the kinds of line end, empty lines,
+// and the files that are refused with a message naming them. Also the
+// progress positions of a load.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/TestSupport.h"
+#include "platform/core/TabuloError.h"
+#include "table/CsvImport.h"
+#include "table/TCsvText.h"
+
+namespace {
+
+struct TLinesCase {
+  QByteArray Bytes;
+  QList<QByteArray> Lines;
+};
+
+TEST(CsvTextLines, LineEndsOfEveryKind) {
+  const TLinesCase cases[] = {
+      {"a;b\r\nc;d\r\n", {"a;b", "c;d"}},
+      {"a\nb", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"\r\n", {""}},
+      {"\n\n", {"", ""}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\r\n\n\rc", {"a", "", "", "c"}},
+      {"x", {"x"}},
+      {";", {";"}},
+      {"\xa7\xe4\xff\r\n", {"\xa7\xe4\xff"}},
+  };
+  for (const TLinesCase& c : cases) {
+    const TCsvText text = TCsvText::FromBytes(c.Bytes, "t.csv");
+    QList<QByteArray> lines;
+    for (qsizetype i = 0; i < text.LineCount(); ++i) lines.append(text.Line(i).toByteArray());
+    EXPECT_EQ(lines, c.Lines) << c.Bytes.toHex(' ').constData();
+  }
+}
+
+// Each refusal names the file, so the user knows which one was meant.
+class CsvTextRefusal : public ::testing::Test {
+ protected:
+  QString Path(const QString& name) const { return Dir.filePath(name); }
+  QString MessageOfRead(const QString& path) {
+    try {
+      TCsvText::Read(path);
+    } catch (const ETabuloError& e) {
+      return e.message();
+    }
+    ADD_FAILURE() << "no error for " << path.toStdString();
+    return {};
+  }
+  QTemporaryDir Dir;
+};
+
+TEST_F(CsvTextRefusal, MissingEmptyFolderAndNul) {
+  TestSupport::WriteBytes(Path("leer.csv"), "");
+  TestSupport::WriteBytes(Path("nul.csv"), QByteArray("a;b\r\nc;d\r\ne\0f;g\r\n", 17));
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("ordner.csv"));
+
+  const QString missing = MessageOfRead(Path("fehlt.csv"));
+  EXPECT_TRUE(missing.contains(Path("fehlt.csv")) && missing.contains("nicht gefunden"))
+      << missing.toStdString();
+  const QString empty = MessageOfRead(Path("leer.csv"));
+  EXPECT_TRUE(empty.contains(Path("leer.csv")) && empty.contains("leer")) << empty.toStdString();
+  const QString folder = MessageOfRead(Path("ordner.csv"));
+  EXPECT_TRUE(folder.contains(Path("ordner.csv")) && folder.contains("Ordner"))
+      << folder.toStdString();
+  // The NUL sits on the third line.
+  const QString nul = MessageOfRead(Path("nul.csv"));
+  EXPECT_TRUE(nul.contains(Path("nul.csv")) && nul.contains("NUL") && nul.contains("Zeile 3"))
+      << nul.toStdString();
+}
+
+TEST_F(CsvTextRefusal, UnreadableFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
+  TestSupport::WriteBytes(Path("gesperrt.csv"), "a;b\r\n");
+  ASSERT_TRUE(QFile::setPermissions(Path("gesperrt.csv"), QFileDevice::Permissions()));
+  const QString message = MessageOfRead(Path("gesperrt.csv"));
+  EXPECT_TRUE(message.contains(Path("gesperrt.csv"))) << message.toStdString();
+}
+
+TEST(CsvTextRead, ReadsTheFileOnDisk) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("daten.csv");
+  TestSupport::WriteBytes(path, "1;M\xfcller\r\n\r\n3;x\r\n");
+  const TCsvText text = TCsvText::Read(path);
+  ASSERT_EQ(text.LineCount(), 3);
+  EXPECT_EQ(text.Line(0).toByteArray(), QByteArray("1;M\xfcller"));
+  EXPECT_TRUE(text.Line(1).isEmpty());
+  EXPECT_EQ(text.Line(2).toByteArray(), QByteArray("3;x"));
+}
+
+TEST(CsvImportProgress, PositionsRoundHalvesToEven) {
+  const struct {
+    qsizetype Count;
+    std::vector<int> Positions;
+  } cases[] = {
+      {8, {12, 25, 38, 50, 62, 75, 88, 100}},
+      {3, {33, 67, 100}},
+      {1, {100}},
+      // k / 16 is exact in binary, so the halves really are halves.
+      {16, {6, 12, 19, 25, 31, 38, 44, 50, 56, 62, 69, 75, 81, 88, 94, 100}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> positions;
+    for (qsizetype done = 1; done <= c.Count; ++done)
+      positions.push_back(ProgressPosition(done, c.Count));
+    EXPECT_EQ(positions, c.Positions) << c.Count << " lines";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "table/ReferenceImport.h"
+
+#include <QString>
+
+#include "table/WordUtils.h"
+
+namespace ReferenceImport {
+namespace {
+
+// The line is widened byte for byte, so the marker can lie outside 0..255.
+const QChar Marker(0x100);
+
+QString Widen(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+
+// Replace every delimiter + delimiter by delimiter + marker + delimiter,
+// scanning from left to right; replaced text is not scanned again.
+QString MarkEmptyFields(const QString& line, const QString& delimiter) {
+  if (delimiter.isEmpty()) return line;
+  const QString pattern = delimiter + delimiter;
+  QString result;
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype at = line.indexOf(pattern, from);
+    if (at < 0) break;
+    result += line.mid(from, at - from) + delimiter + Marker + delimiter;
+    from = at + pattern.size();
+  }
+  return result + line.mid(from);
+}
+
+bool IsBlankOrControl(QChar c) { return c.unicode() <= 32; }
+
+QString Trim(const QString& s) {
+  qsizetype start = 0;
+  qsizetype end = s.size();
+  while (start < end && IsBlankOrControl(s[start])) ++start;
+  while (end > start && IsBlankOrControl(s[end - 1])) --end;
+  return s.mid(start, end - start);
+}
+
+QString StripQuotes(QString value, const QString& quoteSetting) {
+  if (quoteSetting == QLatin1String("keiner")) return value;
+  // Each test compares one character with the whole setting; a value with
+  // no such character has nothing to compare.
+  const QString trimmed = Trim(value);
+  if (!trimmed.isEmpty() && trimmed.left(1) == quoteSetting) value = trimmed.mid(1);
+  if (!value.isEmpty() && value.right(1) == quoteSetting) value.chop(1);
+  return value;
+}
+
+}  // namespace
+
+QList<QByteArray> SplitLine(const QByteArray& line, const QByteArray& delimiter,
+                            const QByteArray& quoteSetting, int fieldCount) {
+  const QString wideDelimiter = Widen(delimiter);
+  const QString wideQuote = Widen(quoteSetting);
+  QString current = Widen(line);
+  QList<QByteArray> values;
+  for (int k = 1; k <= fieldCount; ++k) {
+    current = MarkEmptyFields(current, wideDelimiter);
+    QString value = NthWord(k, current, wideDelimiter);
+    value = StripQuotes(value, wideQuote);
+    value.remove(Marker);
+    values.append(value.toLatin1());
+  }
+  return values;
+}
+
+int FieldCount(const QList<QByteArray>& lines, const QByteArray& delimiter,
+               const QByteArray& quoteSetting) {
+  if (lines.isEmpty()) return 0;
+  int count = CountWords(lines.first(), delimiter);
+  for (const QByteArray& line : lines) {
+    // Marking can add at most one word per gap between two characters.
+    const QList<QByteArray> values =
+        SplitLine(line, delimiter, quoteSetting, static_cast<int>(line.size()) + 1);
+    for (qsizetype k = values.size(); k > count; --k) {
+      if (!values[k - 1].isEmpty()) {
+        count = static_cast<int>(k);
+        break;
+      }
+    }
+  }
+  return count;
+}
+
+}  // namespace ReferenceImport
