@@ -1,0 +1,200 @@
+#include "settings/TOptionsForm.h"
+
+#include <QCompleter>
+#include <QLineEdit>
+#include <QValidator>
+
+#include "platform/core/Cp1252.h"
+#include "platform/core/IniFile.h"
+#include "platform/gui/TApplication.h"
+#include "toolkit/TButton.h"
+#include "toolkit/TComboBox.h"
+#include "toolkit/TCustomGroupBox.h"
+#include "toolkit/TLabel.h"
+
+namespace {
+
+TOptionsForm* Instance = nullptr;
+
+const QByteArray Section = "Settings";
+const QByteArray DelimiterKey = "Delimiter2";
+const QByteArray QuoteKey = "Felddelimiter";
+
+// Typed text must fit the document's 8-bit text: a character that
+// Windows-1252 cannot hold is refused as it is typed.
+class TCp1252Validator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return Cp1252::CanEncode(input) ? Acceptable : Invalid;
+  }
+};
+
+TComboBox* MakeList(const char* name, const QStringList& entries, const QString& hint,
+                    const QString& accessibleName, QWidget* parent) {
+  auto* list = new TComboBox(parent);
+  list->setObjectName(name);
+  list->setEditable(true);
+  list->addItems(entries);
+  // A typed text is used as it is: never added to the list, never completed
+  // to an entry, and matched to an entry only when it equals it exactly.
+  list->setInsertPolicy(QComboBox::NoInsert);
+  auto* exactOnly = new QCompleter(QStringList(), list);
+  exactOnly->setCaseSensitivity(Qt::CaseSensitive);
+  list->setCompleter(exactOnly);
+  list->setValidator(new TCp1252Validator(list));
+  list->setMaxVisibleItems(entries.size());
+  list->setToolTip(hint);
+  list->setAccessibleName(accessibleName);
+  list->setAccessibleDescription(hint);
+  return list;
+}
+
+QByteArray Bytes(const QString& text) {
+  // The validator keeps typed text encodable; the entries all are.
+  return Cp1252::FromUnicode(text).value_or(QByteArray());
+}
+
+}  // namespace
+
+TOptionsForm* OptionsForm() { return Instance; }
+
+const QStringList& DelimiterEntries() {
+  static const QStringList entries = {";", "|", ",", ".", "Tab", "Space", "*", "+", "~",
+                                      "'", "#", "\"", "$", "§", "%", "&", "_", "-"};
+  return entries;
+}
+
+const QStringList& QuoteEntries() {
+  static const QStringList entries = {"keiner", "\"", "'", "´", "`", "~", "#", "*", "+"};
+  return entries;
+}
+
+QByteArray TranslateDelimiter(const QByteArray& text) {
+  if (text == "Tab") return QByteArray("\t");
+  if (text == "Space") return QByteArray(" ");
+  return text;
+}
+
+int ItemIndex(const QComboBox& list) {
+  const int index = list.currentIndex();
+  if (index >= 0 && list.itemText(index) == list.currentText()) return index;
+  return -1;
+}
+
+void SetItemIndex(QComboBox& list, int position) {
+  if (ItemIndex(list) == position) return;
+  if (position >= 0 && position < list.count()) {
+    list.setCurrentIndex(position);
+    list.setEditText(list.itemText(position));
+  } else {
+    list.setCurrentIndex(-1);
+    list.setEditText(QString());
+  }
+}
+
+TOptionsForm::TOptionsForm(QWidget* parent) : TForm(parent) {
+  Instance = this;
+  setObjectName("OptionsForm");
+  setWindowTitle("Einstellungen");
+  setAccessibleName("Einstellungen");
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  QFont font("Microsoft Sans Serif");
+  font.setPixelSize(11);
+  setFont(font);
+  resize(330, 240);
+
+  GroupBox1 = new TGroupBox(this);
+  GroupBox1->setObjectName("GroupBox1");
+  GroupBox1->setTitle(" Einstellungen ");
+  GroupBox1->setAccessibleName("Einstellungen");
+  GroupBox1->setGeometry(8, 8, 313, 161);
+
+  Label1 = new TLabel("Label1", "Aktuell benutzes Trennzeichen:", GroupBox1);
+  Label1->setGeometry(16, 24, 281, 13);
+  Label1->setAccessibleName(Label1->text());
+  DelimiterComboBox = MakeList(
+      "DelimiterComboBox", DelimiterEntries(),
+      "Wählen Sie hier das Zeichen aus, mit dem die einzelnen Datensätze von einander "
+      "getrennt sind!",
+      "Trennzeichen", GroupBox1);
+  DelimiterComboBox->setGeometry(16, 40, 65, 21);
+  DelimiterComboBox->setCurrentIndex(0);  // design-time selection ";"
+  Label1->setBuddy(DelimiterComboBox);
+
+  Label2 = new TLabel("Label2", "Feld Delimiter", GroupBox1);
+  Label2->setGeometry(16, 80, 281, 13);
+  Label2->setAccessibleName(Label2->text());
+  ComboBox1 = MakeList("ComboBox1", QuoteEntries(),
+                       "Geben Sie hier das Zeichen an, mit dem einzelne Datenfelder "
+                       "eingeschlossen sind z.B. \"Datenfeld 1\"",
+                       "Feld Delimiter", GroupBox1);
+  ComboBox1->setGeometry(16, 96, 65, 21);
+  // Design time: no entry selected, the text "keiner" shown.
+  ComboBox1->setCurrentIndex(-1);
+  ComboBox1->setEditText("keiner");
+  Label2->setBuddy(ComboBox1);
+
+  BitBtn1 = new TBitBtn("BitBtn1", "Speichern", this);
+  BitBtn1->setGeometry(80, 184, 75, 25);
+  BitBtn1->SetDefault(true);
+  BitBtn1->SetModalResult(mrOk);
+  BitBtn1->setAccessibleName("Speichern");
+  // The modal result is set first (the button's own connection), so the
+  // dialog closes even when saving fails; the failure goes to the general
+  // error box instead of unwinding through the button's signal.
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { RunGuarded([this] { BitBtn1Click(); }); });
+
+  BitBtn2 = new TBitBtn("BitBtn2", "Abbrechen", this);
+  BitBtn2->setGeometry(176, 184, 75, 25);
+  BitBtn2->SetCancel(true);
+  BitBtn2->SetModalResult(mrCancel);
+  BitBtn2->setAccessibleName("Abbrechen");
+
+  setTabOrder(DelimiterComboBox, ComboBox1);
+  setTabOrder(ComboBox1, BitBtn1);
+  setTabOrder(BitBtn1, BitBtn2);
+}
+
+TOptionsForm::~TOptionsForm() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void TOptionsForm::Bind(const QString& iniFileName, TApplySettings apply) {
+  IniFile = iniFileName;
+  Apply = std::move(apply);
+}
+
+TDocumentSettings TOptionsForm::CurrentSettings() const {
+  return {TranslateDelimiter(Bytes(DelimiterComboBox->currentText())),
+          Bytes(ComboBox1->currentText())};
+}
+
+void TOptionsForm::LoadSettings() {
+  try {
+    const TIniFile ini(IniFile);
+    SetItemIndex(*DelimiterComboBox, ini.ReadInteger(Section, DelimiterKey, 0));
+    SetItemIndex(*ComboBox1, ini.ReadInteger(Section, QuoteKey, 0));
+  } catch (...) {
+    // A settings file that cannot be read leaves the lists as they are.
+  }
+  if (Apply) Apply(CurrentSettings());
+}
+
+void TOptionsForm::BitBtn1Click() {
+  TIniFile ini(IniFile);
+  ini.WriteIntegers(Section,
+                    {{DelimiterKey, ItemIndex(*DelimiterComboBox)}, {QuoteKey, ItemIndex(*ComboBox1)}});
+  if (Apply) Apply(CurrentSettings());
+}
+
+void TOptionsForm::FormShow() { ActivationPending = true; }
+
+void TOptionsForm::FormActivate() {
+  // Activation by being shown, not by the user returning from another
+  // program: switching away and back must not undo an unsaved choice.
+  if (!ActivationPending) return;
+  ActivationPending = false;
+  LoadSettings();
+}
