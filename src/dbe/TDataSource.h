@@ -24,5 +24,6 @@ class TDataSource : public QObject {
   void DataChange(TDataSetState state);
 
  private:
+  friend class TTable;  // lets a table being destroyed let go of its sources quietly
   TTable* Table = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 enum class TFieldType { ftAutoInc, ftString };
@@ -27,6 +28,13 @@ struct TIndexDef {
 class TSession {
  public:
   static TSession& Default();
+  TSession();
+  ~TSession();
+  TSession(const TSession&) = delete;
+  TSession& operator=(const TSession&) = delete;
+
+  // Name of the lock file that SetNetFileDir takes in the directory.
+  static QString LockFileName();
 
   // Takes the lock file in `dir`; throws ETabuloError when another running
   // program holds it.
@@ -44,4 +52,8 @@ class TSession {
   // Throws ETabuloError on failure.
   void CreateTable(const QString& path, const std::vector<TFieldDef>& fields,
                    const std::vector<TIndexDef>& indexes);
+
+ private:
+  struct TPrivate;
+  std::unique_ptr<TPrivate> D;
 };

@@ -9,6 +9,10 @@
 //   "Index nicht gefunden: <name>"                       (Open / SetIndexName)
 //   "Datenmenge ist nicht geöffnet"                      (any access while closed)
 //   "Feld '<name>' nicht gefunden"                       (FieldByName)
+// The read-only queries the controls ask while painting (FieldCount,
+// RecordCount, RowCount, RecNo, ValueAt, Eof, Bof, State) answer a closed
+// table with 0 / empty / true instead of throwing. TField references stay
+// valid until the table is closed.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -100,7 +104,9 @@ class TTable : public QObject {
   void EndBulkAppend();   // commits, positions on the first record, notifies DataSetChanged (unless controls are disabled; then EnableControls catches up)
 
   void DisableControls();
-  void EnableControls();  // notifies once with DataSetChanged when the count drops to 0
+  // Notifies once with DataSetChanged when the count drops to 0 (with
+  // ActiveChanged instead when the table was opened or closed meanwhile).
+  void EnableControls();
   bool ControlsDisabled() const;
 
   // "" = primary order by ID; "FeldK" = order by that field. Kept across

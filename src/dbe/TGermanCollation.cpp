@@ -1,0 +1,232 @@
+#include "dbe/TGermanCollation.h"
+
+#include <QChar>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/Cp1252.h"
+
+namespace {
+
+// Every byte yields one or two collation units (two for "ß", "æ", "œ"); each
+// unit has a primary weight (the base character), and the byte's secondary
+// (accent) and tertiary (case and variant) weights.
+struct TWeights {
+  std::array<uint16_t, 256> Primary1{};
+  std::array<uint16_t, 256> Primary2{};  // 0 = no second unit
+  std::array<uint8_t, 256> Secondary{};
+  std::array<uint8_t, 256> Tertiary{};
+  // Primary1 and Primary2 as dense ranks 1..255 (0 = no unit), for prefixes.
+  std::array<uint8_t, 256> Rank1{};
+  std::array<uint8_t, 256> Rank2{};
+};
+
+constexpr uint16_t DigitBase = 200;
+constexpr uint16_t LetterBase = 300;  // + 0..25 for a..z, 26 for thorn, 27 for micro
+
+enum Tertiary : uint8_t { Lower = 0, Upper = 1, ExpandedLower = 2, ExpandedUpper = 3, Raised = 4 };
+
+// Accents in the order they follow the plain letter.
+uint8_t AccentWeight(char16_t mark) {
+  switch (mark) {
+    case 0: return 0;
+    case 0x0301: return 1;   // acute
+    case 0x0300: return 2;   // grave
+    case 0x0306: return 3;   // breve
+    case 0x0302: return 4;   // circumflex
+    case 0x030C: return 5;   // caron
+    case 0x030A: return 6;   // ring
+    case 0x0308: return 7;   // diaeresis
+    case 0x030B: return 8;   // double acute
+    case 0x0303: return 9;   // tilde
+    case 0x0307: return 10;  // dot
+    case 0x0327: return 11;  // cedilla
+    case 0x0328: return 12;  // ogonek
+    default: return 16;
+  }
+}
+constexpr uint8_t StrokeAccent = 13;  // o with stroke
+constexpr uint8_t EthAccent = 14;     // eth beside d
+constexpr uint8_t HookAccent = 15;    // f with hook
+
+uint16_t Letter(char base) { return static_cast<uint16_t>(LetterBase + (base - 'a')); }
+
+// Fills the weights of a letter or digit; false for everything else.
+bool AlphaNumeric(char16_t u, QChar ch, TWeights& w, int b) {
+  auto set = [&](uint16_t p1, uint16_t p2, uint8_t secondary, uint8_t tertiary) {
+    w.Primary1[b] = p1;
+    w.Primary2[b] = p2;
+    w.Secondary[b] = secondary;
+    w.Tertiary[b] = tertiary;
+    return true;
+  };
+  switch (u) {
+    case 0x00DF: return set(Letter('s'), Letter('s'), 0, ExpandedLower);  // ß
+    case 0x00E6: return set(Letter('a'), Letter('e'), 0, ExpandedLower);  // æ
+    case 0x00C6: return set(Letter('a'), Letter('e'), 0, ExpandedUpper);  // Æ
+    case 0x0153: return set(Letter('o'), Letter('e'), 0, ExpandedLower);  // œ
+    case 0x0152: return set(Letter('o'), Letter('e'), 0, ExpandedUpper);  // Œ
+    case 0x00F8: return set(Letter('o'), 0, StrokeAccent, Lower);         // ø
+    case 0x00D8: return set(Letter('o'), 0, StrokeAccent, Upper);         // Ø
+    case 0x00F0: return set(Letter('d'), 0, EthAccent, Lower);            // ð
+    case 0x00D0: return set(Letter('d'), 0, EthAccent, Upper);            // Ð
+    case 0x00FE: return set(LetterBase + 26, 0, 0, Lower);                // þ
+    case 0x00DE: return set(LetterBase + 26, 0, 0, Upper);                // Þ
+    case 0x00B5: return set(LetterBase + 27, 0, 0, Lower);                // µ
+    case 0x0192: return set(Letter('f'), 0, HookAccent, Lower);           // ƒ
+    case 0x00AA: return set(Letter('a'), 0, 0, Raised);                   // ª
+    case 0x00BA: return set(Letter('o'), 0, 0, Raised);                   // º
+    case 0x00B9: return set(DigitBase + 1, 0, 0, Raised);                 // ¹
+    case 0x00B2: return set(DigitBase + 2, 0, 0, Raised);                 // ²
+    case 0x00B3: return set(DigitBase + 3, 0, 0, Raised);                 // ³
+    default: break;
+  }
+  if (u >= '0' && u <= '9') return set(static_cast<uint16_t>(DigitBase + (u - '0')), 0, 0, Lower);
+  if (!ch.isLetter()) return false;
+  const QString decomposition = ch.decomposition();
+  const QChar base = decomposition.isEmpty() ? ch : decomposition[0];
+  const char16_t lower = base.toLower().unicode();
+  if (lower < 'a' || lower > 'z') return false;
+  const char16_t mark = decomposition.size() > 1 ? decomposition[1].unicode() : 0;
+  return set(Letter(static_cast<char>(lower)), 0, AccentWeight(mark), ch.isUpper() ? Upper : Lower);
+}
+
+TWeights BuildWeights() {
+  TWeights w;
+  // Everything that is neither letter nor digit: control characters, then
+  // blanks, then punctuation and symbols, each group in code point order.
+  struct TOther {
+    int Group;
+    char16_t Code;
+    int Byte;
+  };
+  std::vector<TOther> others;
+  for (int b = 0; b < 256; ++b) {
+    const QChar ch = Cp1252::ByteToChar(static_cast<unsigned char>(b));
+    if (AlphaNumeric(ch.unicode(), ch, w, b)) continue;
+    const int group = ch.category() == QChar::Other_Control ? 0 : ch.isSpace() ? 1 : 2;
+    others.push_back({group, ch.unicode(), b});
+  }
+  std::sort(others.begin(), others.end(), [](const TOther& x, const TOther& y) {
+    return x.Group != y.Group ? x.Group < y.Group : x.Code < y.Code;
+  });
+  uint16_t rank = 1;
+  for (const TOther& o : others) w.Primary1[o.Byte] = rank++;
+
+  std::vector<uint16_t> primaries;
+  for (int b = 0; b < 256; ++b) {
+    primaries.push_back(w.Primary1[b]);
+    if (w.Primary2[b] != 0) primaries.push_back(w.Primary2[b]);
+  }
+  std::sort(primaries.begin(), primaries.end());
+  primaries.erase(std::unique(primaries.begin(), primaries.end()), primaries.end());
+  Q_ASSERT(primaries.size() < 256);
+  auto denseRank = [&](uint16_t p) -> uint8_t {
+    if (p == 0) return 0;
+    return static_cast<uint8_t>(
+        1 + (std::lower_bound(primaries.begin(), primaries.end(), p) - primaries.begin()));
+  };
+  for (int b = 0; b < 256; ++b) {
+    w.Rank1[b] = denseRank(w.Primary1[b]);
+    w.Rank2[b] = denseRank(w.Primary2[b]);
+  }
+  return w;
+}
+
+const TWeights& Weights() {
+  static const TWeights weights = BuildWeights();
+  return weights;
+}
+
+int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+int CompareBytes(const unsigned char* a, qsizetype na, const unsigned char* b, qsizetype nb) {
+  const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+  if (c != 0) return Sign(c);
+  return na < nb ? -1 : na > nb ? 1 : 0;
+}
+
+}  // namespace
+
+namespace TGermanCollation {
+
+int Compare(const char* textA, qsizetype na, const char* textB, qsizetype nb) {
+  const TWeights& w = Weights();
+  const auto* a = reinterpret_cast<const unsigned char*>(textA);
+  const auto* b = reinterpret_cast<const unsigned char*>(textB);
+  qsizetype i = 0, j = 0;
+  bool secondUnitA = false, secondUnitB = false;
+  int secondaryDiff = 0, tertiaryDiff = 0;
+  for (;;) {
+    // Equal bytes contribute equal units at every level.
+    if (!secondUnitA && !secondUnitB)
+      while (i < na && j < nb && a[i] == b[j]) ++i, ++j;
+    const bool endA = i >= na, endB = j >= nb;
+    if (endA || endB) {
+      if (endA && endB) break;
+      return endA ? -1 : 1;
+    }
+    const unsigned char ca = a[i], cb = b[j];
+    const uint16_t pa = secondUnitA ? w.Primary2[ca] : w.Primary1[ca];
+    const uint16_t pb = secondUnitB ? w.Primary2[cb] : w.Primary1[cb];
+    if (pa != pb) return pa < pb ? -1 : 1;
+    if (secondaryDiff == 0 && w.Secondary[ca] != w.Secondary[cb])
+      secondaryDiff = w.Secondary[ca] < w.Secondary[cb] ? -1 : 1;
+    if (tertiaryDiff == 0 && w.Tertiary[ca] != w.Tertiary[cb])
+      tertiaryDiff = w.Tertiary[ca] < w.Tertiary[cb] ? -1 : 1;
+    if (!secondUnitA && w.Primary2[ca] != 0) {
+      secondUnitA = true;
+    } else {
+      secondUnitA = false;
+      ++i;
+    }
+    if (!secondUnitB && w.Primary2[cb] != 0) {
+      secondUnitB = true;
+    } else {
+      secondUnitB = false;
+      ++j;
+    }
+  }
+  if (secondaryDiff != 0) return secondaryDiff;
+  if (tertiaryDiff != 0) return tertiaryDiff;
+  return CompareBytes(a, na, b, nb);
+}
+
+QByteArray SortKey(QByteArrayView text) {
+  const TWeights& w = Weights();
+  QByteArray primary, secondary, tertiary;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    for (const uint16_t p : {w.Primary1[byte], w.Primary2[byte]}) {
+      if (p == 0) continue;
+      primary.append(static_cast<char>(p >> 8)).append(static_cast<char>(p & 0xFF));
+      secondary.append(static_cast<char>(w.Secondary[byte]));
+      tertiary.append(static_cast<char>(w.Tertiary[byte]));
+    }
+  }
+  // Weights are never 0, so the terminating 0 0 sorts a shorter prefix first;
+  // the later levels only decide between keys of equal primary length.
+  return primary + QByteArray(2, '\0') + secondary + tertiary + text.toByteArray();
+}
+
+TPrimaryPrefix PrimaryPrefix(const char* text, qsizetype length) {
+  const TWeights& w = Weights();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  quint64 words[2] = {0, 0};
+  int units = 0;
+  auto push = [&](uint8_t rank) {
+    words[units / 8] |= static_cast<quint64>(rank) << (8 * (7 - units % 8));
+    ++units;
+  };
+  for (qsizetype i = 0; i < length && units < 16; ++i) {
+    push(w.Rank1[bytes[i]]);
+    if (w.Rank2[bytes[i]] != 0 && units < 16) push(w.Rank2[bytes[i]]);
+  }
+  return {words[0], words[1]};
+}
+
+}  // namespace TGermanCollation

@@ -1,0 +1,95 @@
+#include "dbe/TSqlStatement.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+#include "dbe/DbeErrors.h"
+
+void ThrowSqlError(sqlite3* db) {
+  throw DbeErrors::DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+TSqlStatement::TSqlStatement(sqlite3* db, const QString& sql) : Db(db) {
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &Stmt, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_finalize(Stmt);
+    Stmt = nullptr;
+    ThrowSqlError(db);
+  }
+}
+
+TSqlStatement::~TSqlStatement() { sqlite3_finalize(Stmt); }
+
+TSqlStatement::TSqlStatement(TSqlStatement&& other) noexcept
+    : Db(std::exchange(other.Db, nullptr)), Stmt(std::exchange(other.Stmt, nullptr)) {}
+
+TSqlStatement& TSqlStatement::operator=(TSqlStatement&& other) noexcept {
+  if (this != &other) {
+    sqlite3_finalize(Stmt);
+    Db = std::exchange(other.Db, nullptr);
+    Stmt = std::exchange(other.Stmt, nullptr);
+  }
+  return *this;
+}
+
+void TSqlStatement::Check(int rc) const {
+  if (rc != SQLITE_OK) ThrowSqlError(Db);
+}
+
+void TSqlStatement::BindInt(int index, qint64 value) {
+  Check(sqlite3_bind_int64(Stmt, index, value));
+}
+
+void TSqlStatement::BindNull(int index) { Check(sqlite3_bind_null(Stmt, index)); }
+
+void TSqlStatement::BindText(int index, QByteArrayView bytes) {
+  // A null pointer would bind NULL; an empty value is stored as ''.
+  static const char empty = 0;
+  Check(sqlite3_bind_text(Stmt, index, bytes.isEmpty() ? &empty : bytes.data(),
+                          static_cast<int>(bytes.size()), SQLITE_STATIC));
+}
+
+bool TSqlStatement::Step() {
+  const int rc = sqlite3_step(Stmt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  sqlite3_reset(Stmt);
+  ThrowSqlError(Db);
+}
+
+void TSqlStatement::Run() {
+  while (Step()) {
+  }
+  sqlite3_reset(Stmt);
+}
+
+void TSqlStatement::Reset() {
+  sqlite3_reset(Stmt);
+  sqlite3_clear_bindings(Stmt);
+}
+
+qint64 TSqlStatement::Int(int column) const { return sqlite3_column_int64(Stmt, column); }
+
+QByteArray TSqlStatement::Text(int column) const { return TextView(column).toByteArray(); }
+
+QByteArrayView TSqlStatement::TextView(int column) const {
+  const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(Stmt, column));
+  return QByteArrayView(data, sqlite3_column_bytes(Stmt, column));
+}
+
+void ExecSql(sqlite3* db, const QString& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+    sqlite3_free(error);
+    throw DbeErrors::DatabaseError(message);
+  }
+}
+
+QString QuoteIdentifier(const QString& name) {
+  QString quoted = name;
+  quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}

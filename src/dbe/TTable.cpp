@@ -1,0 +1,596 @@
+#include "dbe/TTable.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "dbe/DbeErrors.h"
+#include "dbe/TDataSource.h"
+#include "dbe/TFieldOrder.h"
+#include "dbe/TRecordCache.h"
+#include "dbe/TSession.h"
+#include "dbe/TTableStore.h"
+
+QByteArray TField::AsString() const { return Table->FieldValue(Index); }
+
+void TField::SetAsString(const QByteArray& value) { Table->SetFieldValue(Index, value); }
+
+// The cursor: the order of the current index as a vector of IDs (the ID
+// order is always kept; a field order only while that index is current),
+// a position in it, the end flags, and the record being edited or inserted.
+struct TTable::TPrivate {
+  explicit TPrivate(TTable* q) : Q(q) {}
+
+  TTable* Q;
+  QString Name;
+  QString Index;     // as set by SetIndexName
+  int SortField = 0;  // 0 = ID order, k = FeldK
+  std::unique_ptr<TTableStore> Store;
+  std::vector<std::unique_ptr<TField>> FieldObjects;
+  std::vector<int> IdOrder;     // every stored ID, ascending
+  std::vector<int> FieldOrder;  // the IDs in the order of field SortField
+  int Pos = 0;                  // 0-based position of the current record
+  bool EofFlag = true;
+  bool BofFlag = true;
+  TDataSetState State = TDataSetState::dsInactive;
+  std::vector<QByteArray> Pending;  // the record in edit or insert state
+  bool PendingModified = false;
+  TRecordCache Cache;
+  bool Bulk = false;
+  int BulkBaseCount = 0;  // what the controls see while loading
+
+  int DisableCount = 0;
+  bool ActiveChangedWhileDisabled = false;
+  std::vector<TDataSource*> Sources;
+  // Bumped when the stored records, their order or the row count change,
+  // and when a value of the pending record changes.
+  quint64 DataVersion = 0;
+  quint64 RecordVersion = 0;
+  int ScopeDepth = 0;
+
+  bool Active() const { return State != TDataSetState::dsInactive; }
+  bool Editing() const {
+    return State == TDataSetState::dsEdit || State == TDataSetState::dsInsert;
+  }
+  const std::vector<int>& Order() const { return SortField ? FieldOrder : IdOrder; }
+  int Count() const { return Bulk ? BulkBaseCount : static_cast<int>(Order().size()); }
+  int FieldTotal() const { return Store ? Store->FieldCount() : 0; }
+  // 1-based row of the current record as the grid shows it.
+  int CurrentRow() const {
+    if (State == TDataSetState::dsInsert) return Count() + 1;
+    return Count() == 0 ? 0 : Pos + 1;
+  }
+
+  const QByteArray* RecordAt(int pos) {
+    return Cache.Row(*Store, Order(), SortField == 0, pos);
+  }
+
+  void CheckActive() const {
+    if (!Active()) throw DbeErrors::NotOpen();
+  }
+  void CheckNotLoading() const {
+    if (Bulk) throw DbeErrors::Loading();
+  }
+  void CheckField(int index) const {
+    if (index < 0 || index >= FieldTotal()) throw DbeErrors::FieldIndexOutOfRange(index);
+  }
+
+  // Posts a changed pending record, cancels an unchanged one.
+  void CheckBrowseMode() {
+    if (!Editing()) return;
+    if (PendingModified)
+      Q->Post();
+    else
+      Q->Cancel();
+  }
+
+  void DataChanged() {
+    Cache.Clear();
+    ++DataVersion;
+  }
+
+  void SetBrowse() {
+    State = TDataSetState::dsBrowse;
+    Pending.clear();
+    PendingModified = false;
+  }
+
+  // After a change of the records: both ends are set only for an empty table.
+  void SetEnds() {
+    EofFlag = BofFlag = Count() == 0;
+    if (Count() == 0) Pos = 0;
+  }
+
+  // Resolves an index name of the open table to its field; throws when the
+  // table has no such index.
+  int ResolveIndex(const TTableStore& store, const QString& name) const {
+    if (name.isEmpty()) return 0;
+    for (const TStoredIndex& index : store.Indexes())
+      if (index.Name.compare(name, Qt::CaseInsensitive) == 0) return index.Field;
+    throw DbeErrors::IndexNotFound(name);
+  }
+
+  std::vector<int> BuildOrder(int field) {
+    if (field == 0) return {};
+    return TFieldOrder::Build(*Store, field, IdOrder.size());
+  }
+
+  // Where the record (value, id) belongs in FieldOrder, which must not hold it.
+  int FieldOrderPosition(const QByteArray& value, int id) {
+    std::size_t low = 0, high = FieldOrder.size();
+    while (low < high) {
+      const std::size_t mid = low + (high - low) / 2;
+      const int other = FieldOrder[mid];
+      if (TFieldOrder::Before(Store->ReadValue(other, SortField), other, value, id))
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    return static_cast<int>(low);
+  }
+
+  int PositionOfId(int id) const {
+    const std::vector<int>& order = Order();
+    if (SortField == 0) {
+      const auto it = std::lower_bound(order.begin(), order.end(), id);
+      return it != order.end() && *it == id ? static_cast<int>(it - order.begin()) : -1;
+    }
+    const auto it = std::find(order.begin(), order.end(), id);
+    return it != order.end() ? static_cast<int>(it - order.begin()) : -1;
+  }
+
+  void RemoveFromIdOrder(int id) {
+    const auto it = std::lower_bound(IdOrder.begin(), IdOrder.end(), id);
+    if (it != IdOrder.end() && *it == id) IdOrder.erase(it);
+  }
+
+  // What the controls have seen; compared after an operation to tell them
+  // what changed.
+  struct TSnapshot {
+    bool Active;
+    TDataSetState State;
+    int Row;
+    int RowCount;
+    bool Eof, Bof;
+    quint64 DataVersion, RecordVersion;
+  };
+  TSnapshot Snap() const {
+    return {Active(), State,  CurrentRow(), Active() ? Count() + (State == TDataSetState::dsInsert ? 1 : 0) : 0,
+            EofFlag,  BofFlag, DataVersion,  RecordVersion};
+  }
+
+  void NotifyChanges(const TSnapshot& before) {
+    const TSnapshot now = Snap();
+    if (now.Active != before.Active) {
+      Q->Notify(TDataEvent::ActiveChanged);
+      return;
+    }
+    if (!now.Active) return;
+    if (now.DataVersion != before.DataVersion || now.RowCount != before.RowCount)
+      Q->Notify(TDataEvent::DataSetChanged);
+    else if (now.Row != before.Row || now.Eof != before.Eof || now.Bof != before.Bof)
+      Q->Notify(TDataEvent::Scrolled);
+    else if (now.RecordVersion != before.RecordVersion)
+      Q->Notify(TDataEvent::RecordChanged);
+    if (now.State != before.State) Q->Notify(TDataEvent::StateChanged);
+  }
+
+  // Spans one public operation; the outermost one tells the controls what
+  // changed, also when the operation ends with an error after changing
+  // something (a failure of the controls is not allowed to replace that
+  // error).
+  class TScope {
+   public:
+    explicit TScope(TPrivate& d)
+        : D(d), Before(d.Snap()), Exceptions(std::uncaught_exceptions()) {
+      ++D.ScopeDepth;
+    }
+    ~TScope() noexcept(false) {
+      if (--D.ScopeDepth != 0) return;
+      if (std::uncaught_exceptions() > Exceptions) {
+        try {
+          D.NotifyChanges(Before);
+        } catch (...) {
+        }
+      } else {
+        D.NotifyChanges(Before);
+      }
+    }
+    TScope(const TScope&) = delete;
+    TScope& operator=(const TScope&) = delete;
+
+   private:
+    TPrivate& D;
+    TSnapshot Before;
+    int Exceptions;
+  };
+};
+
+TTable::TTable(QObject* owner) : QObject(owner), D(std::make_unique<TPrivate>(this)) {}
+
+TTable::~TTable() {
+  // Quietly: the controls may be gone already.
+  for (TDataSource* source : D->Sources) source->Table = nullptr;
+  D->Sources.clear();
+  D->Bulk = false;
+  D->Store.reset();
+}
+
+void TTable::SetTableName(const QString& name) {
+  if (name == D->Name) return;
+  if (D->Active()) throw DbeErrors::DataSetOpen();
+  D->Name = name;
+}
+
+QString TTable::TableName() const { return D->Name; }
+
+void TTable::Open() {
+  if (D->Active()) return;
+  if (TSession::Default().NetDirInUseByOther()) throw DbeErrors::WorkTableInUse();
+  QString file = D->Name;
+  if (!file.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive)) file += QLatin1String(".DB");
+  TPrivate::TScope scope(*D);
+  auto store = std::make_unique<TTableStore>(file);
+  const int sortField = D->ResolveIndex(*store, D->Index);
+  D->Store = std::move(store);
+  try {
+    D->IdOrder = D->Store->ReadIds();
+    D->SortField = sortField;
+    D->FieldOrder = D->BuildOrder(sortField);
+  } catch (...) {
+    D->Store.reset();
+    D->IdOrder.clear();
+    D->FieldOrder.clear();
+    D->SortField = 0;
+    throw;
+  }
+  D->FieldObjects.clear();
+  for (int i = 0; i < D->Store->FieldCount(); ++i)
+    D->FieldObjects.push_back(std::make_unique<TField>(this, i, D->Store->FieldNames()[i]));
+  D->Cache.Clear();
+  D->SetBrowse();
+  D->Pos = 0;
+  D->BofFlag = true;
+  D->EofFlag = D->Count() == 0;
+  ++D->DataVersion;
+}
+
+void TTable::Close() {
+  if (!D->Active()) return;
+  TPrivate::TScope scope(*D);
+  std::unique_ptr<TTableStore> store = std::move(D->Store);
+  D->Bulk = false;
+  D->State = TDataSetState::dsInactive;
+  D->Pending.clear();
+  D->PendingModified = false;
+  D->FieldObjects.clear();
+  D->IdOrder.clear();
+  D->FieldOrder.clear();
+  D->Cache.Clear();
+  D->Pos = 0;
+  D->EofFlag = D->BofFlag = true;
+  ++D->DataVersion;
+  store.reset();  // commits an unfinished load
+}
+
+bool TTable::Active() const { return D->Active(); }
+
+int TTable::FieldCount() const { return D->FieldTotal(); }
+
+QString TTable::FieldName(int index) const {
+  D->CheckActive();
+  D->CheckField(index);
+  return D->Store->FieldNames()[index];
+}
+
+TField& TTable::FieldByName(const QString& name) {
+  D->CheckActive();
+  for (const auto& field : D->FieldObjects)
+    if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return *field;
+  throw DbeErrors::FieldNotFound(name);
+}
+
+TField& TTable::Fields(int index) {
+  D->CheckActive();
+  D->CheckField(index);
+  return *D->FieldObjects[static_cast<std::size_t>(index)];
+}
+
+void TTable::Append() {
+  D->CheckActive();
+  D->CheckNotLoading();
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  D->Pos = std::max(0, D->Count() - 1);
+  D->State = TDataSetState::dsInsert;
+  D->Pending.assign(static_cast<std::size_t>(D->FieldTotal()), QByteArray());
+  D->PendingModified = false;
+  D->EofFlag = D->BofFlag = false;
+  ++D->DataVersion;
+}
+
+void TTable::Edit() {
+  D->CheckActive();
+  D->CheckNotLoading();
+  if (D->Editing()) return;
+  if (D->Count() == 0) {
+    Append();
+    return;
+  }
+  TPrivate::TScope scope(*D);
+  const QByteArray* row = D->RecordAt(D->Pos);
+  D->Pending.assign(row, row + D->FieldTotal());
+  D->PendingModified = false;
+  D->State = TDataSetState::dsEdit;
+}
+
+void TTable::Post() {
+  D->CheckActive();
+  D->CheckNotLoading();
+  if (!D->Editing()) throw DbeErrors::NotEditing();
+  for (int k = 1; k < D->FieldTotal(); ++k)
+    if (D->Store->Required(k) && D->Pending[static_cast<std::size_t>(k)].isEmpty())
+      throw DbeErrors::FieldRequired(D->Store->FieldNames()[k]);
+  TPrivate::TScope scope(*D);
+  const int sortField = D->SortField;
+  if (D->State == TDataSetState::dsInsert) {
+    const int id = D->Store->Insert(D->Pending.data());
+    D->IdOrder.push_back(id);
+    if (sortField) {
+      const int pos = D->FieldOrderPosition(D->Pending[static_cast<std::size_t>(sortField)], id);
+      D->FieldOrder.insert(D->FieldOrder.begin() + pos, id);
+      D->Pos = pos;
+    } else {
+      D->Pos = static_cast<int>(D->IdOrder.size()) - 1;
+    }
+  } else if (D->PendingModified) {
+    const int id = D->Order()[static_cast<std::size_t>(D->Pos)];
+    D->Store->Update(id, D->Pending.data());
+    if (sortField) {
+      D->FieldOrder.erase(D->FieldOrder.begin() + D->Pos);
+      const int pos = D->FieldOrderPosition(D->Pending[static_cast<std::size_t>(sortField)], id);
+      D->FieldOrder.insert(D->FieldOrder.begin() + pos, id);
+      D->Pos = pos;
+    }
+  }
+  D->SetBrowse();
+  D->EofFlag = D->BofFlag = false;
+  D->DataChanged();
+}
+
+void TTable::Cancel() {
+  if (!D->Editing()) return;
+  TPrivate::TScope scope(*D);
+  // A discarded new record leaves the cursor on the last record, where it
+  // was appended.
+  if (D->State == TDataSetState::dsInsert) D->Pos = std::max(0, D->Count() - 1);
+  D->SetBrowse();
+  D->SetEnds();
+  D->DataChanged();
+}
+
+void TTable::Delete() {
+  D->CheckActive();
+  D->CheckNotLoading();
+  if (D->State == TDataSetState::dsInsert) {
+    Cancel();
+    return;
+  }
+  if (D->Count() == 0) throw DbeErrors::EmptyDataSet();
+  TPrivate::TScope scope(*D);
+  const int id = D->Order()[static_cast<std::size_t>(D->Pos)];
+  D->Store->Remove(id);
+  if (D->SortField) D->FieldOrder.erase(D->FieldOrder.begin() + D->Pos);
+  D->RemoveFromIdOrder(id);
+  D->SetBrowse();
+  if (D->Pos >= D->Count()) D->Pos = std::max(0, D->Count() - 1);
+  D->SetEnds();
+  D->DataChanged();
+}
+
+bool TTable::Modified() const { return D->Editing() && D->PendingModified; }
+
+void TTable::First() {
+  D->CheckActive();
+  D->CheckNotLoading();
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  D->Pos = 0;
+  D->BofFlag = true;
+  D->EofFlag = D->Count() == 0;
+}
+
+void TTable::Last() {
+  D->CheckActive();
+  D->CheckNotLoading();
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  D->Pos = std::max(0, D->Count() - 1);
+  D->EofFlag = true;
+  D->BofFlag = D->Count() == 0;
+}
+
+void TTable::Next() { MoveBy(1); }
+
+void TTable::Prior() { MoveBy(-1); }
+
+int TTable::MoveBy(int distance) {
+  D->CheckActive();
+  D->CheckNotLoading();
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  if ((distance > 0 && D->EofFlag) || (distance < 0 && D->BofFlag) || distance == 0) return 0;
+  D->EofFlag = D->BofFlag = false;
+  const int count = D->Count();
+  const qint64 target = static_cast<qint64>(D->Pos) + distance;
+  const int start = D->Pos;
+  if (target >= count) {
+    D->Pos = std::max(0, count - 1);
+    D->EofFlag = true;
+  } else if (target < 0) {
+    D->Pos = 0;
+    D->BofFlag = true;
+  } else {
+    D->Pos = static_cast<int>(target);
+  }
+  if (count == 0) D->EofFlag = D->BofFlag = true;
+  return D->Pos - start;
+}
+
+bool TTable::Eof() const { return !D->Active() || D->EofFlag; }
+
+bool TTable::Bof() const { return !D->Active() || D->BofFlag; }
+
+int TTable::RecordCount() const { return D->Active() ? D->Count() : 0; }
+
+int TTable::RecNo() const { return D->Active() ? D->CurrentRow() : 0; }
+
+void TTable::SetRecNo(int recNo) {
+  D->CheckActive();
+  D->CheckNotLoading();
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  if (D->Count() == 0) return;
+  D->Pos = std::clamp(recNo, 1, D->Count()) - 1;
+  D->EofFlag = D->BofFlag = false;
+}
+
+QByteArray TTable::ValueAt(int recNo, int field) const {
+  if (!D->Active() || field < 0 || field >= D->FieldTotal()) return {};
+  if (D->Editing() && recNo == D->CurrentRow()) return D->Pending[static_cast<std::size_t>(field)];
+  if (recNo < 1 || recNo > D->Count()) return {};
+  return D->RecordAt(recNo - 1)[field];
+}
+
+int TTable::RowCount() const {
+  if (!D->Active()) return 0;
+  return D->Count() + (D->State == TDataSetState::dsInsert ? 1 : 0);
+}
+
+void TTable::BeginBulkAppend() {
+  D->CheckActive();
+  D->CheckNotLoading();
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  D->Store->BeginBulk();
+  D->BulkBaseCount = D->Count();
+  D->Bulk = true;
+}
+
+void TTable::BulkAppend(const std::vector<QByteArray>& values) {
+  if (!D->Bulk) throw DbeErrors::NotLoading();
+  try {
+    D->IdOrder.push_back(D->Store->BulkInsert(values));
+  } catch (...) {
+    if (!D->Store->InBulk()) {
+      // The engine dropped the whole load: back to what is stored.
+      TPrivate::TScope scope(*D);
+      D->Bulk = false;
+      D->IdOrder = D->Store->ReadIds();
+      if (D->SortField) D->FieldOrder = D->BuildOrder(D->SortField);
+      D->Pos = 0;
+      D->SetEnds();
+      D->BofFlag = true;
+      D->DataChanged();
+    }
+    throw;
+  }
+}
+
+void TTable::EndBulkAppend() {
+  if (!D->Bulk) return;
+  TPrivate::TScope scope(*D);
+  D->Bulk = false;
+  D->DataChanged();
+  D->Pos = 0;
+  try {
+    D->Store->EndBulk();
+  } catch (...) {
+    // Nothing of the load was kept: back to what is stored.
+    D->IdOrder = D->Store->ReadIds();
+    if (D->SortField) D->FieldOrder = D->BuildOrder(D->SortField);
+    D->SetEnds();
+    D->BofFlag = true;
+    throw;
+  }
+  if (D->SortField) D->FieldOrder = D->BuildOrder(D->SortField);
+  D->SetEnds();
+  D->BofFlag = true;
+}
+
+void TTable::DisableControls() { ++D->DisableCount; }
+
+void TTable::EnableControls() {
+  if (D->DisableCount == 0) return;
+  if (--D->DisableCount != 0) return;
+  const bool activeChanged = std::exchange(D->ActiveChangedWhileDisabled, false);
+  Notify(activeChanged ? TDataEvent::ActiveChanged : TDataEvent::DataSetChanged);
+}
+
+bool TTable::ControlsDisabled() const { return D->DisableCount > 0; }
+
+void TTable::SetIndexName(const QString& name) {
+  if (!D->Active()) {
+    D->Index = name;
+    return;
+  }
+  D->CheckNotLoading();
+  const int field = D->ResolveIndex(*D->Store, name);
+  if (name == D->Index) return;
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  const int currentId = D->Count() > 0 ? D->Order()[static_cast<std::size_t>(D->Pos)] : -1;
+  std::vector<int> order = D->BuildOrder(field);
+  D->FieldOrder = std::move(order);
+  D->SortField = field;
+  D->Index = name;
+  D->Pos = currentId >= 0 ? std::max(0, D->PositionOfId(currentId)) : 0;
+  D->SetEnds();
+  D->DataChanged();
+}
+
+QString TTable::IndexName() const { return D->Index; }
+
+TDataSetState TTable::State() const { return D->State; }
+
+void TTable::AttachDataSource(TDataSource* source) {
+  if (source && std::find(D->Sources.begin(), D->Sources.end(), source) == D->Sources.end())
+    D->Sources.push_back(source);
+}
+
+void TTable::DetachDataSource(TDataSource* source) {
+  D->Sources.erase(std::remove(D->Sources.begin(), D->Sources.end(), source), D->Sources.end());
+}
+
+QByteArray TTable::FieldValue(int index) const {
+  D->CheckActive();
+  D->CheckField(index);
+  if (D->Editing()) return D->Pending[static_cast<std::size_t>(index)];
+  if (D->Count() == 0) return {};
+  return D->RecordAt(D->Pos)[index];
+}
+
+void TTable::SetFieldValue(int index, const QByteArray& value) {
+  D->CheckActive();
+  D->CheckNotLoading();
+  D->CheckField(index);
+  if (!D->Editing()) throw DbeErrors::NotEditing();
+  if (index == 0) throw DbeErrors::FieldReadOnly(D->Store->FieldNames()[0]);
+  TPrivate::TScope scope(*D);
+  // The stored text ends before a NUL byte.
+  const qsizetype nul = value.indexOf('\0');
+  D->Pending[static_cast<std::size_t>(index)] = nul >= 0 ? value.left(nul) : value;
+  D->PendingModified = true;
+  ++D->RecordVersion;
+}
+
+void TTable::Notify(TDataEvent event) {
+  if (D->DisableCount > 0) {
+    if (event == TDataEvent::ActiveChanged) D->ActiveChangedWhileDisabled = true;
+    return;
+  }
+  std::vector<QPointer<TDataSource>> sources(D->Sources.begin(), D->Sources.end());
+  for (const QPointer<TDataSource>& source : sources)
+    if (source && source->DataSet() == this) source->Deliver(event);
+}

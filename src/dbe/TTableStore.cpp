@@ -1,0 +1,422 @@
+#include "dbe/TTableStore.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <cstdio>
+#include <cstring>
+
+#include "dbe/DbeErrors.h"
+#include "dbe/TSqlStatement.h"
+
+namespace {
+
+// Files opened by stores of this process.
+QSet<QString>& OpenFiles() {
+  static QSet<QString> files;
+  return files;
+}
+
+QString CanonicalKey(const QString& file) {
+  const QFileInfo info(file);
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+void InitializeEngine() {
+  // Counting the engine's memory costs a lock per allocation and nothing
+  // here reads the figures. This must precede the engine's initialisation
+  // and is ignored when something else initialised it first.
+  static const bool done = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_initialize();
+    return true;
+  }();
+  (void)done;
+}
+
+sqlite3* OpenConnection(const QString& file, int flags) {
+  InitializeEngine();
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+                                 flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString message =
+        QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    throw DbeErrors::DatabaseError(message);
+  }
+  return db;
+}
+
+// The value up to its first NUL byte.
+QByteArrayView CutAtNul(QByteArrayView value) {
+  if (value.isEmpty()) return value;
+  const void* nul = std::memchr(value.data(), 0, static_cast<size_t>(value.size()));
+  return nul ? value.first(static_cast<const char*>(nul) - value.data()) : value;
+}
+
+void RemoveFileAndLeftovers(const QString& file) {
+  QFile::remove(file + "-journal");
+  QFile::remove(file + "-wal");
+  QFile::remove(file + "-shm");
+  QFile::remove(file);
+}
+
+struct TClosingConnection {
+  sqlite3* Db;
+  ~TClosingConnection() { sqlite3_close(Db); }
+};
+
+QString FieldColumn(const QString& name) { return QuoteIdentifier(name); }
+
+}  // namespace
+
+void TTableStore::Create(const QString& file, const std::vector<TFieldDef>& fields,
+                         const std::vector<TIndexDef>& indexes) {
+  // The dataset needs the auto-increment key first, then string fields.
+  if (fields.empty() || fields[0].Type != TFieldType::ftAutoInc)
+    throw DbeErrors::BadDefinition(QStringLiteral("das erste Feld muss ein Zählerfeld sein"));
+  QStringList names;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const TFieldDef& f = fields[i];
+    if (i > 0 && f.Type != TFieldType::ftString)
+      throw DbeErrors::BadDefinition(QStringLiteral("Feld '%1' ist kein Textfeld").arg(f.Name));
+    if (f.Name.isEmpty() || names.contains(f.Name, Qt::CaseInsensitive))
+      throw DbeErrors::BadDefinition(QStringLiteral("Feldname '%1'").arg(f.Name));
+    names << f.Name;
+  }
+  QStringList indexNames, indexFields;
+  for (const TIndexDef& index : indexes) {
+    if (index.Name.isEmpty() || indexNames.contains(index.Name, Qt::CaseInsensitive))
+      throw DbeErrors::BadDefinition(QStringLiteral("Indexname '%1'").arg(index.Name));
+    qsizetype field = -1;
+    for (qsizetype i = 0; i < names.size(); ++i)
+      if (names[i].compare(index.Fields, Qt::CaseInsensitive) == 0) field = i;
+    if (field < 0) throw DbeErrors::FieldNotFound(index.Fields);
+    indexNames << index.Name;
+    indexFields << names[field];
+  }
+  if (IsOpen(file)) throw DbeErrors::TableInUse(file);
+
+  const QString fresh = file + ".new";
+  RemoveFileAndLeftovers(fresh);
+  try {
+    TClosingConnection connection{
+        OpenConnection(fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)};
+    sqlite3* db = connection.Db;
+    ExecSql(db, "PRAGMA page_size=16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+    QString columns = FieldColumn(names[0]) + " INTEGER PRIMARY KEY";
+    for (qsizetype i = 1; i < names.size(); ++i) columns += ", " + FieldColumn(names[i]) + " TEXT";
+    ExecSql(db, "BEGIN");
+    ExecSql(db, QStringLiteral("CREATE TABLE Records (%1)").arg(columns));
+    ExecSql(db,
+            "CREATE TABLE TabuloFields (Position INTEGER PRIMARY KEY, Name TEXT NOT NULL, "
+            "Type INTEGER NOT NULL, Size INTEGER NOT NULL, Required INTEGER NOT NULL);"
+            "CREATE TABLE TabuloIndexes (Position INTEGER PRIMARY KEY, Name TEXT NOT NULL, "
+            "Fields TEXT NOT NULL, Options INTEGER NOT NULL);"
+            "CREATE TABLE TabuloTable (Key TEXT PRIMARY KEY, Value);"
+            "INSERT INTO TabuloTable VALUES ('NextId', 1);");
+    TSqlStatement addField(db, "INSERT INTO TabuloFields VALUES (?, ?, ?, ?, ?)");
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const QByteArray name = names[static_cast<qsizetype>(i)].toUtf8();
+      addField.BindInt(1, static_cast<qint64>(i));
+      addField.BindText(2, name);
+      addField.BindInt(3, static_cast<int>(fields[i].Type));
+      addField.BindInt(4, fields[i].Size);
+      addField.BindInt(5, fields[i].Required ? 1 : 0);
+      addField.Run();
+    }
+    TSqlStatement addIndex(db, "INSERT INTO TabuloIndexes VALUES (?, ?, ?, ?)");
+    for (qsizetype i = 0; i < indexNames.size(); ++i) {
+      const QByteArray name = indexNames[i].toUtf8();
+      const QByteArray field = indexFields[i].toUtf8();
+      addIndex.BindInt(1, i);
+      addIndex.BindText(2, name);
+      addIndex.BindText(3, field);
+      addIndex.BindInt(4, indexes[static_cast<std::size_t>(i)].Options);
+      addIndex.Run();
+    }
+    ExecSql(db, "COMMIT");
+  } catch (...) {
+    RemoveFileAndLeftovers(fresh);
+    throw;
+  }
+  QFile::remove(file + "-journal");
+  if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(file).constData()) !=
+      0) {
+    RemoveFileAndLeftovers(fresh);
+    throw DbeErrors::DatabaseError(
+        QStringLiteral("Tabellendatei kann nicht ersetzt werden: %1").arg(file));
+  }
+}
+
+bool TTableStore::IsOpen(const QString& file) {
+  return OpenFiles().contains(CanonicalKey(file));
+}
+
+TTableStore::TTableStore(const QString& file) : FilePath(file) {
+  if (!QFileInfo(file).isFile()) throw DbeErrors::TableNotFound(file);
+  if (IsOpen(file)) throw DbeErrors::TableInUse(file);
+  Db = OpenConnection(file, SQLITE_OPEN_READWRITE);
+  try {
+    // One connection owns the file while it is open; a scratch table needs
+    // no durability, but a failed statement must still roll back, so the
+    // journal stays, in memory.
+    ExecSql(Db,
+            "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; "
+            "PRAGMA cache_size=-8192; PRAGMA temp_store=MEMORY;");
+    std::vector<int> types;
+    {
+      TSqlStatement fieldsQuery(Db, "SELECT Name, Type, Required FROM TabuloFields ORDER BY Position");
+      while (fieldsQuery.Step()) {
+        Names << QString::fromUtf8(fieldsQuery.Text(0));
+        types.push_back(static_cast<int>(fieldsQuery.Int(1)));
+        RequiredFlags.push_back(fieldsQuery.Int(2) != 0);
+      }
+    }
+    if (Names.isEmpty() || types[0] != static_cast<int>(TFieldType::ftAutoInc))
+      throw DbeErrors::NotATable(file);
+    {
+      TSqlStatement indexQuery(Db,
+                               "SELECT Name, Fields, Options FROM TabuloIndexes ORDER BY Position");
+      while (indexQuery.Step()) {
+        TStoredIndex index;
+        index.Name = QString::fromUtf8(indexQuery.Text(0));
+        index.Field = static_cast<int>(Names.indexOf(QString::fromUtf8(indexQuery.Text(1))));
+        index.Options = static_cast<int>(indexQuery.Int(2));
+        if (index.Field < 0) throw DbeErrors::NotATable(file);
+        IndexList.push_back(index);
+      }
+    }
+    {
+      TSqlStatement nextQuery(Db, "SELECT Value FROM TabuloTable WHERE Key = 'NextId'");
+      if (!nextQuery.Step()) throw DbeErrors::NotATable(file);
+      NextId = static_cast<int>(nextQuery.Int(0));
+    }
+    // Check that the records table has the catalog's columns.
+    QString columns;
+    for (const QString& name : Names) columns += (columns.isEmpty() ? "" : ", ") + FieldColumn(name);
+    TSqlStatement probe(Db, QStringLiteral("SELECT %1 FROM Records LIMIT 0").arg(columns));
+    // Take the exclusive lock now, not at the first write, so that no other
+    // connection can read a table that is about to change.
+    ExecSql(Db, "BEGIN EXCLUSIVE; COMMIT;");
+  } catch (...) {
+    sqlite3_close(Db);
+    Db = nullptr;
+    throw;
+  }
+  ValueStatements.resize(Names.size());
+  OpenFiles().insert(CanonicalKey(file));
+}
+
+TTableStore::~TTableStore() {
+  if (Bulk) {
+    try {
+      EndBulk();
+    } catch (...) {
+    }
+  }
+  InsertStatement.reset();
+  BulkStatement.reset();
+  UpdateStatement.reset();
+  DeleteStatement.reset();
+  RecordStatement.reset();
+  RangeStatement.reset();
+  NextIdStatement.reset();
+  ValueStatements.clear();
+  sqlite3_close(Db);
+  OpenFiles().remove(CanonicalKey(FilePath));
+}
+
+TSqlStatement& TTableStore::Prepared(std::unique_ptr<TSqlStatement>& slot, const QString& sql) {
+  if (!slot) slot = std::make_unique<TSqlStatement>(Db, sql);
+  return *slot;
+}
+
+void TTableStore::BindValues(TSqlStatement& statement, int first, const QByteArray* values) {
+  for (int k = 1; k < FieldCount(); ++k) statement.BindText(first + k - 1, values[k]);
+}
+
+std::vector<int> TTableStore::ReadIds() {
+  std::vector<int> ids;
+  TSqlStatement query(Db, "SELECT count(*) FROM Records");
+  if (query.Step()) ids.reserve(static_cast<std::size_t>(query.Int(0)));
+  TSqlStatement all(Db, QStringLiteral("SELECT %1 FROM Records").arg(FieldColumn(Names[0])));
+  while (all.Step()) ids.push_back(static_cast<int>(all.Int(0)));
+  return ids;
+}
+
+namespace {
+QString SelectAll(const QStringList& names) {
+  QString columns;
+  for (const QString& name : names)
+    columns += (columns.isEmpty() ? "" : ", ") + QuoteIdentifier(name);
+  return QStringLiteral("SELECT %1 FROM Records").arg(columns);
+}
+}  // namespace
+
+bool TTableStore::ReadRecord(int id, QByteArray* values) {
+  TSqlStatement& query = Prepared(
+      RecordStatement, SelectAll(Names) + QStringLiteral(" WHERE %1 = ?").arg(FieldColumn(Names[0])));
+  query.BindInt(1, id);
+  const bool found = query.Step();
+  if (found)
+    for (int k = 0; k < FieldCount(); ++k) values[k] = query.Text(k);
+  query.Reset();
+  return found;
+}
+
+void TTableStore::ReadRange(int first, int last,
+                            const std::function<void(const QByteArray* row)>& row) {
+  TSqlStatement& query =
+      Prepared(RangeStatement, SelectAll(Names) + QStringLiteral(" WHERE %1 BETWEEN ? AND ?")
+                                                      .arg(FieldColumn(Names[0])));
+  query.BindInt(1, first);
+  query.BindInt(2, last);
+  std::vector<QByteArray> values(static_cast<std::size_t>(FieldCount()));
+  try {
+    while (query.Step()) {
+      for (int k = 0; k < FieldCount(); ++k) values[static_cast<std::size_t>(k)] = query.Text(k);
+      row(values.data());
+    }
+  } catch (...) {
+    query.Reset();
+    throw;
+  }
+  query.Reset();
+}
+
+QByteArray TTableStore::ReadValue(int id, int field) {
+  TSqlStatement& query =
+      Prepared(ValueStatements[static_cast<std::size_t>(field)],
+               QStringLiteral("SELECT %1 FROM Records WHERE %2 = ?")
+                   .arg(FieldColumn(Names[field]), FieldColumn(Names[0])));
+  query.BindInt(1, id);
+  QByteArray value;
+  if (query.Step()) value = query.Text(0);
+  query.Reset();
+  return value;
+}
+
+void TTableStore::ScanField(int field,
+                            const std::function<void(int id, QByteArrayView value)>& visit) {
+  TSqlStatement query(Db, QStringLiteral("SELECT %1, %2 FROM Records")
+                              .arg(FieldColumn(Names[0]), FieldColumn(Names[field])));
+  while (query.Step()) visit(static_cast<int>(query.Int(0)), query.TextView(1));
+}
+
+void TTableStore::SaveNextId() {
+  TSqlStatement& update =
+      Prepared(NextIdStatement, "UPDATE TabuloTable SET Value = ? WHERE Key = 'NextId'");
+  update.BindInt(1, NextId);
+  update.Run();
+}
+
+int TTableStore::Insert(const QByteArray* values) {
+  QString marks;
+  for (int k = 1; k < FieldCount(); ++k) marks += ", ?";
+  TSqlStatement& insert =
+      Prepared(InsertStatement, QStringLiteral("INSERT INTO Records VALUES (?%1)").arg(marks));
+  const int id = NextId;
+  ExecSql(Db, "BEGIN");
+  try {
+    insert.BindInt(1, id);
+    BindValues(insert, 2, values);
+    insert.Run();
+    ++NextId;
+    SaveNextId();
+    ExecSql(Db, "COMMIT");
+  } catch (...) {
+    NextId = id;
+    insert.Reset();
+    sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  insert.Reset();
+  return id;
+}
+
+void TTableStore::Update(int id, const QByteArray* values) {
+  if (FieldCount() <= 1) return;
+  QString assignments;
+  for (int k = 1; k < FieldCount(); ++k)
+    assignments += (k > 1 ? ", " : "") + FieldColumn(Names[k]) + " = ?";
+  TSqlStatement& update =
+      Prepared(UpdateStatement, QStringLiteral("UPDATE Records SET %1 WHERE %2 = ?")
+                                    .arg(assignments, FieldColumn(Names[0])));
+  BindValues(update, 1, values);
+  update.BindInt(FieldCount(), id);
+  try {
+    update.Run();
+  } catch (...) {
+    update.Reset();
+    throw;
+  }
+  update.Reset();
+}
+
+void TTableStore::Remove(int id) {
+  TSqlStatement& remove = Prepared(
+      DeleteStatement, QStringLiteral("DELETE FROM Records WHERE %1 = ?").arg(FieldColumn(Names[0])));
+  remove.BindInt(1, id);
+  remove.Run();
+  remove.Reset();
+}
+
+void TTableStore::BeginBulk() {
+  if (Bulk) return;
+  int maxId = 0;
+  {
+    TSqlStatement query(Db, QStringLiteral("SELECT max(%1) FROM Records").arg(FieldColumn(Names[0])));
+    if (query.Step()) maxId = static_cast<int>(query.Int(0));
+  }
+  // With no deleted records at the end the engine's own next key is NextId,
+  // and letting it assign the key saves a lookup per record.
+  BulkRowIdsMatch = maxId + 1 == NextId;
+  QString marks;
+  for (int k = 1; k < FieldCount(); ++k) marks += ", ?";
+  Prepared(BulkStatement, QStringLiteral("INSERT INTO Records VALUES (?%1)").arg(marks));
+  ExecSql(Db, "BEGIN");
+  Bulk = true;
+}
+
+int TTableStore::BulkInsert(const std::vector<QByteArray>& values) {
+  if (!Bulk) throw DbeErrors::NotLoading();
+  TSqlStatement& insert = *BulkStatement;
+  const int fields = FieldCount() - 1;
+  const int given = static_cast<int>(std::min<std::size_t>(values.size(), static_cast<std::size_t>(fields)));
+  if (BulkRowIdsMatch)
+    insert.BindNull(1);
+  else
+    insert.BindInt(1, NextId);
+  for (int k = 0; k < given; ++k) insert.BindText(k + 2, CutAtNul(values[static_cast<std::size_t>(k)]));
+  for (int k = given; k < fields; ++k) insert.BindText(k + 2, QByteArrayView());
+  try {
+    insert.Run();
+  } catch (...) {
+    insert.Reset();
+    // Some failures (a full disk) make the engine roll the whole
+    // transaction back; the load is over then.
+    if (sqlite3_get_autocommit(Db)) Bulk = false;
+    throw;
+  }
+  const int id = BulkRowIdsMatch ? static_cast<int>(sqlite3_last_insert_rowid(Db)) : NextId;
+  NextId = id + 1;
+  return id;
+}
+
+void TTableStore::EndBulk() {
+  if (!Bulk) return;
+  Bulk = false;
+  BulkStatement->Reset();
+  try {
+    SaveNextId();
+    ExecSql(Db, "COMMIT");
+  } catch (...) {
+    sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The table file on SQLite: one database per table, holding the records in
+// the table `Records` (`ID` as the integer key, one text column per string
+// field) and the table's definition in a small catalog (fields, indexes and
+// the next `ID`). The store reads and writes records by `ID`; the order of
+// an index is the dataset's business (TFieldOrder).
+//
+// A connection keeps the file locked for as long as it is open, and the
+// file is a scratch table: the journal stays in memory and nothing waits
+// for the disk.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "dbe/TSession.h"
+
+struct sqlite3;
+class TSqlStatement;
+
+struct TStoredIndex {
+  QString Name;
+  int Field = 0;  // field number; 0 = ID
+  int Options = 0;
+};
+
+class TTableStore {
+ public:
+  // Creates the table file, replacing an existing one with its indexes. The
+  // new file is written beside the old one and renamed over it, so a failed
+  // creation leaves the old table in place.
+  static void Create(const QString& file, const std::vector<TFieldDef>& fields,
+                     const std::vector<TIndexDef>& indexes);
+  // True while a store of this process has `file` open.
+  static bool IsOpen(const QString& file);
+
+  explicit TTableStore(const QString& file);  // opens; throws when missing or invalid
+  ~TTableStore();
+  TTableStore(const TTableStore&) = delete;
+  TTableStore& operator=(const TTableStore&) = delete;
+
+  const QString& File() const { return FilePath; }
+  // Field 0 is "ID"; fields 1..N are the string fields in schema order.
+  int FieldCount() const { return static_cast<int>(Names.size()); }
+  const QStringList& FieldNames() const { return Names; }
+  bool Required(int field) const { return RequiredFlags[field]; }
+  const std::vector<TStoredIndex>& Indexes() const { return IndexList; }
+
+  // Every stored ID in ascending order.
+  std::vector<int> ReadIds();
+  // The record `id` as field values (ID as decimal text); false when absent.
+  bool ReadRecord(int id, QByteArray* values);
+  // Records with first <= ID <= last in ID order: `row` receives each
+  // record's fields 0..N.
+  void ReadRange(int first, int last, const std::function<void(const QByteArray* row)>& row);
+  QByteArray ReadValue(int id, int field);
+  // Every (ID, value) of one field in ID order; the view is valid during the call.
+  void ScanField(int field, const std::function<void(int id, QByteArrayView value)>& visit);
+
+  // Stores a new record (fields 1..N of `values`) under the next ID; returns it.
+  int Insert(const QByteArray* values);
+  void Update(int id, const QByteArray* values);
+  void Remove(int id);
+
+  // Loading: one transaction, one prepared statement.
+  void BeginBulk();
+  // `values` are fields 1..N in order; missing ones are stored empty.
+  int BulkInsert(const std::vector<QByteArray>& values);
+  void EndBulk();
+  bool InBulk() const { return Bulk; }
+
+ private:
+  TSqlStatement& Prepared(std::unique_ptr<TSqlStatement>& slot, const QString& sql);
+  void BindValues(TSqlStatement& statement, int first, const QByteArray* values);
+  void SaveNextId();
+
+  QString FilePath;
+  sqlite3* Db = nullptr;
+  QStringList Names;
+  std::vector<bool> RequiredFlags;
+  std::vector<TStoredIndex> IndexList;
+  int NextId = 1;
+  bool Bulk = false;
+  bool BulkRowIdsMatch = false;  // SQLite's next rowid is NextId: let it assign
+  std::unique_ptr<TSqlStatement> InsertStatement, BulkStatement, UpdateStatement, DeleteStatement,
+      RecordStatement, RangeStatement, NextIdStatement;
+  std::vector<std::unique_ptr<TSqlStatement>> ValueStatements;
+};
