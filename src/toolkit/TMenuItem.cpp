@@ -2,6 +2,22 @@
 
 #include "toolkit/TImageList.h"
 
+namespace {
+TMenuItem* LastStyledItem = nullptr;
+}  // namespace
+
+TMenuItem* StyledMenuItem() { return LastStyledItem; }
+
+void TPopupMenuWindow::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
+  QMenu::initStyleOption(option, action);
+  LastStyledItem = qobject_cast<TMenuItem*>(const_cast<QAction*>(action));
+}
+
+void TMainMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
+  QMenuBar::initStyleOption(option, action);
+  LastStyledItem = qobject_cast<TMenuItem*>(const_cast<QAction*>(action));
+}
+
 TMenuItem::TMenuItem(const QString& name, const QString& caption, QObject* owner)
     : QAction(caption, owner) {
   setObjectName(name);

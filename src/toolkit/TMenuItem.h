@@ -15,11 +15,19 @@ using TMenuDrawItemEvent =
     std::function<void(TMenuItem* item, QPainter* painter, const QRect& rect, bool selected)>;
 using TMenuMeasureItemEvent = std::function<void(TMenuItem* item, int& width, int& height)>;
 
+// The item whose style option a menu or menu bar prepared last: the style
+// measures or draws exactly that item next, so an owner-drawing style asks
+// here which item it is handling.
+TMenuItem* StyledMenuItem();
+
 // The popup window of a menu item with a sub-menu.
 class TPopupMenuWindow : public QMenu {
   Q_OBJECT
  public:
   explicit TPopupMenuWindow(QWidget* parent = nullptr) : QMenu(parent) {}
+
+ protected:
+  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 };
 
 class TMenuItem : public QAction {
@@ -62,6 +70,9 @@ class TMainMenu : public QMenuBar {
   TImageList* Images() const { return ImageList; }
   bool OwnerDraw() const { return IsOwnerDraw; }
   void SetOwnerDraw(bool on) { IsOwnerDraw = on; }
+
+ protected:
+  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 
  private:
   TImageList* ImageList = nullptr;
