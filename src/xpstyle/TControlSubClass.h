@@ -104,6 +104,9 @@ class TControlSubClass : public QObject {
   // Copies control, procedure, saved settings and reserved fields from
   // another record (hand-over between components).
   void CopyFrom(const TControlSubClass& other);
+  // Hands the control over to successor: it takes a copy of this record
+  // and runs from now on; this record leaves the control as it is.
+  void HandTo(TControlSubClass& successor);
 
   // Repaint: inside the control's paint event the painters run at once;
   // elsewhere the control is scheduled for repainting.

@@ -70,6 +70,7 @@ class TXPStyleManager : public QObject {
   void NotifyAll(QObject* AComponent, TOperation Operation);
   bool ContainsWindow(const QList<QPointer<QWidget>>& list, const QWidget* w) const;
   bool BorderQueued = false;
+  bool ThemingPendingForms = false;
   QList<QPointer<QWidget>> KnownForms;
 };
 
