@@ -50,6 +50,26 @@ QString StripQuotes(QString value, const QString& quoteSetting) {
 
 }  // namespace
 
+QList<QByteArray> Lines(const QByteArray& bytes) {
+  QList<QByteArray> lines;
+  QByteArray current;
+  bool open = false;  // characters seen since the last line end
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.append(current);
+      current.clear();
+      open = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      current += c;
+      open = true;
+    }
+  }
+  if (open) lines.append(current);
+  return lines;
+}
+
 QList<QByteArray> SplitLine(const QByteArray& line, const QByteArray& delimiter,
                             const QByteArray& quoteSetting, int fieldCount) {
   const QString wideDelimiter = Widen(delimiter);

@@ -14,6 +14,11 @@
 
 namespace ReferenceImport {
 
+// The lines of a file's bytes, taken one character at a time: CR LF, LF
+// and a lone CR each end a line; a last line without a line end counts; a
+// line end at the very end adds no empty line.
+QList<QByteArray> Lines(const QByteArray& bytes);
+
 // Fields 1 .. fieldCount of `line`.
 QList<QByteArray> SplitLine(const QByteArray& line, const QByteArray& delimiter,
                             const QByteArray& quoteSetting, int fieldCount);
