@@ -1,0 +1,61 @@
+// Save, Save as and the HTML export: the work table walked in its current
+// order and written as delimited text or as an HTML page.
+#include "app/TMainForm.h"
+#include "export/DelimitedText.h"
+#include "export/HtmlPage.h"
+#include "export/TTableRecords.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/MessageBoxes.h"
+#include "platform/gui/FileDialogs.h"
+
+namespace {
+
+const char* const CsvFilter = "CSV-Dateien|*.csv|Textdateien|*.txt|Alle Dateien|*.*";
+const char* const HtmlFilter = "HTML Dateien|*.html;*.htm";
+
+// The open dialog's file name is the document's file: empty until a file
+// has been opened. All three commands refuse to work without one.
+bool DataLoaded(const TMainForm& form) {
+  if (!form.OpenDialog1->FileName.isEmpty()) return true;
+  ShowErrorBox("Noch keine Daten geladen, Speichern nicht möglich!");
+  return false;
+}
+
+// Every use starts in the program folder with the fixed proposal, never
+// with the name chosen last time.
+void Prepare(TSaveDialog& dialog, const QString& filter, const QString& programDir,
+             const QString& fileName) {
+  dialog.Filter = filter;
+  dialog.InitialDir = programDir;
+  dialog.FileName = fileName;
+}
+
+// Posts or cancels a pending record, walks the table with the grid
+// detached, then replaces the file.
+void SaveAsDelimitedText(TMainForm& form, const QString& path) {
+  TTableRecords records(*form.Table1, form.FieldCount);
+  SaveDelimitedFile(path, records, form.Delimiter);
+}
+
+}  // namespace
+
+void TMainForm::Speichern1Click() {
+  if (!DataLoaded(*this)) return;
+  SaveAsDelimitedText(*this, OpenDialog1->FileName);
+  SetStatusText(QString());
+}
+
+void TMainForm::Speichernals1Click() {
+  if (!DataLoaded(*this)) return;
+  Prepare(*SaveDialog1, CsvFilter, ProgramDir, "untitled.csv");
+  if (SaveDialog1->Execute()) SaveAsDelimitedText(*this, SaveDialog1->FileName);
+  SetStatusText(QString());
+}
+
+void TMainForm::HTMLExport1Click() {
+  if (!DataLoaded(*this)) return;
+  Prepare(*SaveDialog2, HtmlFilter, ProgramDir, "untitled.html");
+  if (!SaveDialog2->Execute()) return;
+  TTableRecords records(*Table1, FieldCount);
+  SaveHtmlFile(SaveDialog2->FileName, records, Cp1252::FromUnicode(AppTitle).value_or(QByteArray()));
+}
