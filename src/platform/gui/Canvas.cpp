@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -322,19 +324,49 @@ int TCanvas::QtTextFlags(unsigned flags) const {
   return qt;
 }
 
+// The text as shown: "&&" gives "&", a single "&" disappears.
+QString StripPrefix(const QString& text) {
+  QString shown;
+  shown.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      if (i + 1 < text.size() && text[i + 1] == '&') {
+        shown += '&';
+        ++i;
+      }
+      continue;
+    }
+    shown += text[i];
+  }
+  return shown;
+}
+
+QSize TCanvas::TextSize(const QString& text, const TRect& r, unsigned flags, int qt) const {
+  const QFontMetrics fm(FontValue, P->device());
+  const bool wrap = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE);
+  if (text.isEmpty()) return QSize(0, fm.height());
+  if (wrap || ((flags & DT_EXPANDTABS) && text.contains('\t'))) {
+    const int limit = wrap ? std::max(r.Width(), 1) : 0;
+    const int alignless = qt & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
+    return fm.boundingRect(QRect(0, 0, limit, 0), alignless | Qt::AlignLeft | Qt::AlignTop, text).size();
+  }
+  // Advance widths, as TextWidth measures them.
+  const QStringList lines =
+      (flags & DT_SINGLELINE) ? QStringList{text} : text.split(QRegularExpression("\r\n|\n|\r"));
+  int width = 0;
+  for (const QString& line : lines)
+    width = std::max(width, fm.horizontalAdvance((flags & DT_NOPREFIX) ? line : StripPrefix(line)));
+  return QSize(width, int(lines.size()) * fm.height());
+}
+
 int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags) {
   const QFontMetrics fm(FontValue, P->device());
   const int qt = QtTextFlags(flags);
   if (flags & DT_CALCRECT) {
-    // The extent of the text from r's top-left corner; only a word-wrapped
-    // text keeps r's width as its limit.
-    const int limit = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE) ? std::max(r.Width(), 1) : 0;
-    const int alignless = qt & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
-    const QRect br = text.isEmpty() ? QRect(0, 0, 0, fm.height())
-                                    : fm.boundingRect(QRect(0, 0, limit, 0), alignless | Qt::AlignLeft | Qt::AlignTop, text);
-    r.Right = r.Left + br.width();
-    r.Bottom = r.Top + br.height();
-    return br.height();
+    const QSize size = TextSize(text, r, flags, qt);
+    r.Right = r.Left + size.width();
+    r.Bottom = r.Top + size.height();
+    return size.height();
   }
   const QRect target = r.ToQRect();
   const QRect extent = fm.boundingRect(target, qt, text);

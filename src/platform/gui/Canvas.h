@@ -237,6 +237,7 @@ class TCanvas {
   void FillPixels(const QRect& r, const QColor& c);
   void DrawPixelLine(QPoint from, QPoint to, const QColor& c);
   int QtTextFlags(unsigned flags) const;
+  QSize TextSize(const QString& text, const TRect& r, unsigned flags, int qtFlags) const;
 
   std::unique_ptr<QPainter> OwnPainter;
   QPainter* P = nullptr;
@@ -258,6 +259,10 @@ class TCanvas {
   unsigned TextFlagsValue = 0;
   int Bpp = 32;
 };
+
+// The text as DrawText shows it with prefix processing: "&&" gives "&",
+// a single "&" disappears.
+QString StripPrefix(const QString& text);
 
 // A fresh RGB32 image of w x h, filled with white, for off-screen work.
 QImage NewBitmap(int w, int h);
