@@ -11,7 +11,9 @@
 class TImageList;
 class TToolBar;
 
-enum TToolButtonStyle { tbsButton, tbsSeparator };
+// Check, drop-down and divider buttons exist for the flat tool-button
+// painter; the program's own bars use buttons and separators only.
+enum TToolButtonStyle { tbsButton, tbsSeparator, tbsCheck, tbsDropDown, tbsDivider };
 
 class TToolButton : public QToolButton {
   Q_OBJECT
