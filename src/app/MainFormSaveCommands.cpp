@@ -57,5 +57,6 @@ void TMainForm::HTMLExport1Click() {
   Prepare(*SaveDialog2, HtmlFilter, ProgramDir, "untitled.html");
   if (!SaveDialog2->Execute()) return;
   TTableRecords records(*Table1, FieldCount);
-  SaveHtmlFile(SaveDialog2->FileName, records, Cp1252::FromUnicode(AppTitle).value_or(QByteArray()));
+  SaveHtmlFile(SaveDialog2->FileName, records,
+               Cp1252::FromUnicode(AppTitle).value_or(QByteArray()));
 }

@@ -60,8 +60,8 @@ QByteArray Bytes(const QString& text) {
 TOptionsForm* OptionsForm() { return Instance; }
 
 const QStringList& DelimiterEntries() {
-  static const QStringList entries = {";", "|", ",", ".", "Tab", "Space", "*", "+", "~",
-                                      "'", "#", "\"", "$", "§", "%", "&", "_", "-"};
+  static const QStringList entries = {";", "|", ",",  ".", "Tab", "Space", "*", "+", "~",
+                                      "'", "#", "\"", "$", "§",   "%",     "&", "_", "-"};
   return entries;
 }
 
@@ -114,11 +114,11 @@ TOptionsForm::TOptionsForm(QWidget* parent) : TForm(parent) {
   Label1 = new TLabel("Label1", "Aktuell benutzes Trennzeichen:", GroupBox1);
   Label1->setGeometry(16, 24, 281, 13);
   Label1->setAccessibleName(Label1->text());
-  DelimiterComboBox = MakeList(
-      "DelimiterComboBox", DelimiterEntries(),
-      "Wählen Sie hier das Zeichen aus, mit dem die einzelnen Datensätze von einander "
-      "getrennt sind!",
-      "Trennzeichen", GroupBox1);
+  DelimiterComboBox =
+      MakeList("DelimiterComboBox", DelimiterEntries(),
+               "Wählen Sie hier das Zeichen aus, mit dem die einzelnen Datensätze von einander "
+               "getrennt sind!",
+               "Trennzeichen", GroupBox1);
   DelimiterComboBox->setGeometry(16, 40, 65, 21);
   DelimiterComboBox->setCurrentIndex(0);  // design-time selection ";"
   Label1->setBuddy(DelimiterComboBox);
@@ -184,8 +184,8 @@ void TOptionsForm::LoadSettings() {
 
 void TOptionsForm::BitBtn1Click() {
   TIniFile ini(IniFile);
-  ini.WriteIntegers(Section,
-                    {{DelimiterKey, ItemIndex(*DelimiterComboBox)}, {QuoteKey, ItemIndex(*ComboBox1)}});
+  ini.WriteIntegers(
+      Section, {{DelimiterKey, ItemIndex(*DelimiterComboBox)}, {QuoteKey, ItemIndex(*ComboBox1)}});
   if (Apply) Apply(CurrentSettings());
 }
 

@@ -46,7 +46,7 @@ void TFindFirstForm::BitBtn1Click() {
   const QString dir = ProgramDirSource ? ProgramDirSource() : QString();
   // Name patterns match without regard to case, as on the file system the
   // program came from.
-  const QStringList names =
-      QDir(dir).entryList({"*.pas"}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
+  const QStringList names = QDir(dir).entryList(
+      {"*.pas"}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
   for (const QString& name : names) Memo1->AddLine(name);
 }

@@ -18,7 +18,9 @@ class TFindFirstForm : public TForm {
   TBitBtn* BitBtn1;
 
   // Where the form finds the program directory (with its trailing separator).
-  void SetProgramDirSource(std::function<QString()> source) { ProgramDirSource = std::move(source); }
+  void SetProgramDirSource(std::function<QString()> source) {
+    ProgramDirSource = std::move(source);
+  }
 
   // Adds the name of every entry matching "*.pas" — files and folders,
   // hidden ones included — in the order the file system gives them.

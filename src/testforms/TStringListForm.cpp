@@ -51,7 +51,8 @@ TStringListForm::TStringListForm(QWidget* parent) : TForm(parent) {
   };
   BitBtn1 = button(new TBitBtn("BitBtn1", "Load in Memo", this), &TStringListForm::BitBtn1Click, 0);
   Button1 = button(new TButton("Button1", "Sort", this), &TStringListForm::Button1Click, 1);
-  WordCount = button(new TButton("WordCount", "WordCount", this), &TStringListForm::WordCountClick, 2);
+  WordCount =
+      button(new TButton("WordCount", "WordCount", this), &TStringListForm::WordCountClick, 2);
   BitBtn2 = button(new TBitBtn("BitBtn2", "Pos", this), &TStringListForm::BitBtn2Click, 3);
   Button2 = button(new TButton("Button2", "Copy", this), &TStringListForm::Button2Click, 4);
 

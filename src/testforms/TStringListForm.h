@@ -24,14 +24,16 @@ class TStringListForm : public TForm {
   TBitBtn* BitBtn2;    // "Pos"
   TButton* Button2;    // "Copy"
 
-  void SetProgramDirSource(std::function<QString()> source) { ProgramDirSource = std::move(source); }
+  void SetProgramDirSource(std::function<QString()> source) {
+    ProgramDirSource = std::move(source);
+  }
 
   // Each reads "test.txt" and throws ETabuloError when it cannot.
-  void BitBtn1Click();    // the file's lines appended to Memo1
-  void Button1Click();    // lines sorted into "sortiert-test.txt"
-  void WordCountClick();  // words to Memo1, the first five of each line to Memo2
-  void BitBtn2Click();    // lines holding ";Katzentüre" to Memo2
-  void Button2Click();    // those lines with it in capitals to Memo2
+  void BitBtn1Click();           // the file's lines appended to Memo1
+  void Button1Click();           // lines sorted into "sortiert-test.txt"
+  void WordCountClick();         // words to Memo1, the first five of each line to Memo2
+  void BitBtn2Click();           // lines holding ";Katzentüre" to Memo2
+  void Button2Click();           // those lines with it in capitals to Memo2
   void FormActivate() override;  // empties Memo1
 
  private:

@@ -82,7 +82,11 @@ TEST(DelimitedText, WritesEveryValueFollowedByTheDelimiter) {
       {"tab", 3, {{"a", "", "c"}, {"d", "e", "f"}}, "\t", "a\t \tc\t\r\nd\te\tf\t\r\n"},
       {"delimiter and quotes kept unquoted", 2, {{"x;y", "\"q\""}}, ";", "x;y;\"q\";\r\n"},
       {"several characters", 2, {{"a", "b"}}, "<>", "a<>b<>\r\n"},
-      {"Windows-1252 bytes unchanged", 2, {{"\xE4\xA7", "\x80"}}, "\xA7", "\xE4\xA7\xA7\x80\xA7\r\n"},
+      {"Windows-1252 bytes unchanged",
+       2,
+       {{"\xE4\xA7", "\x80"}},
+       "\xA7",
+       "\xE4\xA7\xA7\x80\xA7\r\n"},
       {"blank value stays one blank", 1, {{" "}}, "|", " |\r\n"},
       {"no fields: empty lines", 0, {{}, {}}, ";", "\r\n\r\n"},
       {"empty table", 3, {}, ";", ""},
@@ -118,12 +122,21 @@ struct THtmlCase {
 TEST(HtmlPage, WritesOneRowPerRecord) {
   const THtmlCase cases[] = {
       {"empty table: head and tail only", 2, {}, ""},
-      {"empty value as a blank cell", 2, {{"a", ""}, {"c", "d"}},
+      {"empty value as a blank cell",
+       2,
+       {{"a", ""}, {"c", "d"}},
        "<tr>\r\n<td>a</td><td> </td>\r\n</tr>\r\n<tr>\r\n<td>c</td><td>d</td>\r\n</tr>\r\n"},
-      {"markup characters escaped", 2, {{"a<b&c", "\"x\" > y"}},
+      {"markup characters escaped",
+       2,
+       {{"a<b&c", "\"x\" > y"}},
        "<tr>\r\n<td>a&lt;b&amp;c</td><td>&quot;x&quot; &gt; y</td>\r\n</tr>\r\n"},
       {"references are escaped too", 1, {{"&amp;"}}, "<tr>\r\n<td>&amp;amp;</td>\r\n</tr>\r\n"},
-      {"other bytes unchanged", 1, {{"K\xFC" "che ' \xA7"}}, "<tr>\r\n<td>K\xFC" "che ' \xA7</td>\r\n</tr>\r\n"},
+      {"other bytes unchanged",
+       1,
+       {{"K\xFC"
+         "che ' \xA7"}},
+       "<tr>\r\n<td>K\xFC"
+       "che ' \xA7</td>\r\n</tr>\r\n"},
       {"no fields: empty cell line", 0, {{}}, "<tr>\r\n\r\n</tr>\r\n"},
   };
   for (const auto& c : cases) {
@@ -149,12 +162,10 @@ struct TWriter {
 };
 
 const TWriter Writers[] = {
-    {"delimited",
-     [](QIODevice& d, TRecordSource& r) { WriteDelimitedText(d, r, ";"); },
+    {"delimited", [](QIODevice& d, TRecordSource& r) { WriteDelimitedText(d, r, ";"); },
      [](const QString& p, TRecordSource& r) { SaveDelimitedFile(p, r, ";"); },
      [](TRecordSource& r) { return DelimitedText(r, ";"); }},
-    {"html",
-     [](QIODevice& d, TRecordSource& r) { WriteHtmlPage(d, r, "T"); },
+    {"html", [](QIODevice& d, TRecordSource& r) { WriteHtmlPage(d, r, "T"); },
      [](const QString& p, TRecordSource& r) { SaveHtmlFile(p, r, "T"); },
      [](TRecordSource& r) { return HtmlPage(r, "T"); }},
 };

@@ -21,9 +21,8 @@ struct TWorkTable {
     std::vector<TFieldDef> fields = {{"ID", TFieldType::ftAutoInc, 0, false},
                                      {"Feld1", TFieldType::ftString, 255, false},
                                      {"Feld2", TFieldType::ftString, 255, false}};
-    std::vector<TIndexDef> indexes = {{"Feld1", "Feld1", 0},
-                                      {"Feld2", "Feld2", 0},
-                                      {"ID", "ID", ixPrimary | ixUnique}};
+    std::vector<TIndexDef> indexes = {
+        {"Feld1", "Feld1", 0}, {"Feld2", "Feld2", 0}, {"ID", "ID", ixPrimary | ixUnique}};
     TSession::Default().CreateTable(Dir.filePath("database.DB"), fields, indexes);
     Table.SetTableName(Dir.filePath("database"));
     Table.Open();
@@ -70,9 +69,10 @@ TEST(TableRecords, WalkFollowsTheCurrentIndexAndEndsOnTheLastRecord) {
   {
     TTableRecords records(w.Table, 2);
     const QByteArray page = HtmlPage(records, "T");
-    EXPECT_TRUE(page.contains("<td>a</td><td> </td>\r\n</tr>\r\n<tr>\r\n<td>b</td><td>1</td>\r\n"
-                              "</tr>\r\n<tr>\r\n<td>c</td><td>a&lt;b&amp;c</td>\r\n</tr>\r\n"
-                              "</table></body>"));
+    EXPECT_TRUE(
+        page.contains("<td>a</td><td> </td>\r\n</tr>\r\n<tr>\r\n<td>b</td><td>1</td>\r\n"
+                      "</tr>\r\n<tr>\r\n<td>c</td><td>a&lt;b&amp;c</td>\r\n</tr>\r\n"
+                      "</table></body>"));
   }
   EXPECT_EQ(w.Table.FieldByName("Feld1").AsString(), QByteArray("c"));
 }

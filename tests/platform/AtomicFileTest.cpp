@@ -67,8 +67,7 @@ TEST(AtomicFile, TargetsThatCannotBeWrittenAreRefusedByName) {
   }
   EXPECT_EQ(ReadBytes(readOnly), OldContent);
   EXPECT_TRUE(QFileInfo(folder).isDir());
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-            QStringList{"readonly.csv"});
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"readonly.csv"});
   QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

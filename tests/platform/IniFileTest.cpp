@@ -62,8 +62,7 @@ TEST(IniFile, LooksUpSectionAndKeyWithoutRegardToCase) {
       {"case of names", "[SETTINGS]\r\ndelimiter2=4\r\n", "Settings", "Delimiter2", "4"},
       {"blanks around names and value", "  [ Settings ]  \n  Delimiter2  =  4  \n", "Settings",
        "Delimiter2", "4"},
-      {"LF and CR line ends", "[A]\rk=1\r[Settings]\nDelimiter2=7", "Settings", "Delimiter2",
-       "7"},
+      {"LF and CR line ends", "[A]\rk=1\r[Settings]\nDelimiter2=7", "Settings", "Delimiter2", "7"},
       {"double quotes removed", "[S]\nk=\"a b\"\n", "S", "k", "a b"},
       {"single quotes removed", "[S]\nk='x'\n", "S", "k", "x"},
       {"unpaired quote kept", "[S]\nk=\"x\n", "S", "k", "\"x"},
@@ -100,7 +99,8 @@ TEST(IniFile, SettingAValueKeepsEveryOtherByte) {
        "[Settings]\r\nFelddelimiter=1\r\nDelimiter2=4\r\n\r\n[Other]\r\nDelimiter2=7\r\n"},
       {"added to an empty section", "[Settings]\r\n[Other]\r\n",
        "[Settings]\r\nDelimiter2=4\r\n[Other]\r\n"},
-      {"section added at the end", "[Other]\r\nk=v", "[Other]\r\nk=v\r\n[Settings]\r\nDelimiter2=4\r\n"},
+      {"section added at the end", "[Other]\r\nk=v",
+       "[Other]\r\nk=v\r\n[Settings]\r\nDelimiter2=4\r\n"},
       {"section header without line end", "[Settings]", "[Settings]\r\nDelimiter2=4\r\n"},
       {"bare LF file", "[Other]\nk=v\n", "[Other]\nk=v\n[Settings]\nDelimiter2=4\n"},
       {"only the first of two sections changes", "[settings]\na=1\n[Settings]\nDelimiter2=1\n",
@@ -136,8 +136,7 @@ TEST(IniFile, WritesCreateTheFileAndKeepTheRest) {
   ini.WriteInteger("Settings", "Delimiter2", 13);
   EXPECT_EQ(ReadBytes(path), QByteArray("[Window]\nLeft=3\n[Settings]\nDelimiter2=13\n"));
   ini.WriteString("Window", "Top", "x y");
-  EXPECT_EQ(ReadBytes(path),
-            QByteArray("[Window]\nLeft=3\nTop=x y\n[Settings]\nDelimiter2=13\n"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("[Window]\nLeft=3\nTop=x y\n[Settings]\nDelimiter2=13\n"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Tabulo.ini"})
       << "no temporary file left behind";
 }
@@ -156,7 +155,8 @@ TEST(IniFile, FailedWriteNamesTheFileAndLeavesItAlone) {
       ini.WriteIntegers("Settings", {{"Delimiter2", 4}, {"Felddelimiter", 0}});
       ADD_FAILURE() << "no error for " << path.toStdString();
     } catch (const ETabuloError& e) {
-      EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path))) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path)))
+          << e.message().toStdString();
     }
   }
   EXPECT_EQ(ReadBytes(readOnly), before);

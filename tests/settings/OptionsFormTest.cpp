@@ -61,9 +61,8 @@ TEST(OptionsForm, LayoutAsDesigned) {
   EXPECT_EQ(form.BitBtn1->text(), "Speichern");
   EXPECT_EQ(form.BitBtn2->text(), "Abbrechen");
 
-  EXPECT_EQ(DelimiterEntries(),
-            QStringList({";", "|", ",", ".", "Tab", "Space", "*", "+", "~", "'", "#", "\"", "$",
-                         "§", "%", "&", "_", "-"}));
+  EXPECT_EQ(DelimiterEntries(), QStringList({";", "|", ",", ".", "Tab", "Space", "*", "+", "~", "'",
+                                             "#", "\"", "$", "§", "%", "&", "_", "-"}));
   EXPECT_EQ(QuoteEntries(), QStringList({"keiner", "\"", "'", "´", "`", "~", "#", "*", "+"}));
   for (auto [list, entries] : {std::pair{form.DelimiterComboBox, DelimiterEntries()},
                                std::pair{form.ComboBox1, QuoteEntries()}}) {
@@ -101,8 +100,7 @@ TEST(OptionsForm, LayoutAsDesigned) {
 
   for (QWidget* w : form.findChildren<QWidget*>())
     if (!qobject_cast<QLineEdit*>(w) && w->parentWidget() &&
-        (w->parentWidget() == &form || w->parentWidget() == form.GroupBox1))
-    {
+        (w->parentWidget() == &form || w->parentWidget() == form.GroupBox1)) {
       EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     }
 }
@@ -184,7 +182,8 @@ TEST(OptionsForm, SaveWritesPositionsAndSurvivesARestart) {
     f.Form.ComboBox1->setCurrentIndex(2);          // "'"
     f.Form.BitBtn1Click();
     EXPECT_EQ(ReadBytes(f.Ini),
-              QByteArray("; kept\r\n[Settings]\r\nDelimiter2=4\r\nFelddelimiter=2\r\n[Other]\r\nA=1\r\n"));
+              QByteArray(
+                  "; kept\r\n[Settings]\r\nDelimiter2=4\r\nFelddelimiter=2\r\n[Other]\r\nA=1\r\n"));
     EXPECT_EQ(f.Document->Delimiter, "\t");
     EXPECT_EQ(f.Document->QuoteSetting, "'");
     saved = ReadBytes(f.Ini);
@@ -243,7 +242,8 @@ TEST(OptionsForm, FailedSaveNamesTheFileAndKeepsTheDocument) {
     f.Form.BitBtn1Click();
     ADD_FAILURE() << "no error";
   } catch (const ETabuloError& e) {
-    EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(f.Dir.filePath("missing/Tabulo.ini"))))
+    EXPECT_TRUE(
+        e.message().contains(QDir::toNativeSeparators(f.Dir.filePath("missing/Tabulo.ini"))))
         << e.message().toStdString();
   }
   EXPECT_EQ(f.Applied, appliedBefore);

@@ -64,15 +64,16 @@ TEST(TestForms, WordCountSplitsAtSemicolons) {
   TStringListFixture f;
   f.WriteTest("a;b;c\r\n;x;;y;\r\none;two;three;four;five;six\r\n");
   f.Form.WordCountClick();
-  EXPECT_EQ(f.Form.Memo1->Lines(), QStringList({"a", "b", "c", "x", "y", "one", "two", "three",
-                                                "four", "five", "six"}));
+  EXPECT_EQ(f.Form.Memo1->Lines(),
+            QStringList({"a", "b", "c", "x", "y", "one", "two", "three", "four", "five", "six"}));
   EXPECT_EQ(f.Form.Memo2->Lines(),
             QStringList({"Memo2", "a|b|c|||", "x|y||||", "one|two|three|four|five|"}));
 }
 
 TEST(TestForms, PosAndCopyFindTheWordCaseSensitively) {
   TStringListFixture f;
-  f.WriteTest("x;Katzent\xFCre;y\r\np;katzent\xFCre;q\r\nKatzent\xFCre\r\n;Katzent\xFCre;Katzent\xFCre\n");
+  f.WriteTest(
+      "x;Katzent\xFCre;y\r\np;katzent\xFCre;q\r\nKatzent\xFCre\r\n;Katzent\xFCre;Katzent\xFCre\n");
   f.Form.BitBtn2Click();
   EXPECT_EQ(f.Form.Memo2->Lines(), QStringList({"x;Katzentüre;y", ";Katzentüre;Katzentüre"}));
   f.Form.Button2Click();

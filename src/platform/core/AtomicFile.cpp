@@ -7,7 +7,8 @@
 #include "platform/core/TabuloError.h"
 
 QString CannotCreateFileMessage(const QString& path) {
-  return QStringLiteral("Die Datei %1 kann nicht erstellt werden.").arg(QDir::toNativeSeparators(path));
+  return QStringLiteral("Die Datei %1 kann nicht erstellt werden.")
+      .arg(QDir::toNativeSeparators(path));
 }
 
 QString CannotWriteFileMessage(const QString& path) {
@@ -16,7 +17,8 @@ QString CannotWriteFileMessage(const QString& path) {
 }
 
 QString CannotOpenFileMessage(const QString& path) {
-  return QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(QDir::toNativeSeparators(path));
+  return QStringLiteral("Die Datei %1 kann nicht geöffnet werden.")
+      .arg(QDir::toNativeSeparators(path));
 }
 
 void WriteAllBytes(QIODevice& device, const QByteArray& bytes, const QString& fileName) {
