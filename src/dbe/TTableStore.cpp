@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <thread>
 
 #include "dbe/DbeErrors.h"
 #include "dbe/TSqlStatement.h"
@@ -74,6 +77,78 @@ QString FieldColumn(const QString& name) { return QuoteIdentifier(name); }
 
 }  // namespace
 
+// Records packed for the writer: the values of all rows back to back.
+struct TTableStore::TBatch {
+  static constexpr int Rows = 4096;
+  int FirstId = 0;
+  int Count = 0;
+  QByteArray Bytes;
+  std::vector<int> Lengths;  // Count rows of N lengths
+};
+
+// Stores batches on its own thread, in the order they were pushed. At most
+// two batches wait, so memory stays small when the engine is the slower side.
+class TTableStore::TBulkWriter {
+ public:
+  explicit TBulkWriter(TTableStore& store) : Store(store), Thread([this] { Run(); }) {}
+  ~TBulkWriter() { Finish(); }
+  TBulkWriter(const TBulkWriter&) = delete;
+  TBulkWriter& operator=(const TBulkWriter&) = delete;
+
+  void Push(std::unique_ptr<TBatch> batch) {
+    std::unique_lock<std::mutex> lock(Mutex);
+    Changed.wait(lock, [&] { return Queue.size() < 2 || Error; });
+    if (Error) return;  // the load is over; the caller learns it next
+    Queue.push_back(std::move(batch));
+    Changed.notify_all();
+  }
+  // Waits until every pushed batch is stored or the writer failed.
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Finishing = true;
+      Changed.notify_all();
+    }
+    if (Thread.joinable()) Thread.join();
+  }
+  std::exception_ptr Failure() {
+    std::lock_guard<std::mutex> lock(Mutex);
+    return Error;
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::unique_ptr<TBatch> batch;
+      {
+        std::unique_lock<std::mutex> lock(Mutex);
+        Changed.wait(lock, [&] { return !Queue.empty() || Finishing; });
+        if (Queue.empty()) return;
+        batch = std::move(Queue.front());
+        Queue.pop_front();
+        Changed.notify_all();
+        if (Error) continue;
+      }
+      try {
+        std::lock_guard<std::mutex> db(Store.DbLock);
+        Store.StoreBatch(*batch);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(Mutex);
+        Error = std::current_exception();
+        Changed.notify_all();
+      }
+    }
+  }
+
+  TTableStore& Store;
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  std::deque<std::unique_ptr<TBatch>> Queue;
+  bool Finishing = false;
+  std::exception_ptr Error;
+  std::thread Thread;  // last: starts once the members above exist
+};
+
 void TTableStore::Create(const QString& file, const std::vector<TFieldDef>& fields,
                          const std::vector<TIndexDef>& indexes) {
   // The dataset needs the auto-increment key first, then string fields.
@@ -107,7 +182,7 @@ void TTableStore::Create(const QString& file, const std::vector<TFieldDef>& fiel
     TClosingConnection connection{
         OpenConnection(fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)};
     sqlite3* db = connection.Db;
-    ExecSql(db, "PRAGMA page_size=16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+    ExecSql(db, "PRAGMA page_size=4096; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
     QString columns = FieldColumn(names[0]) + " INTEGER PRIMARY KEY";
     for (qsizetype i = 1; i < names.size(); ++i) columns += ", " + FieldColumn(names[i]) + " TEXT";
     ExecSql(db, "BEGIN");
@@ -219,6 +294,7 @@ TTableStore::~TTableStore() {
     } catch (...) {
     }
   }
+  Writer.reset();
   InsertStatement.reset();
   BulkStatement.reset();
   UpdateStatement.reset();
@@ -241,6 +317,7 @@ void TTableStore::BindValues(TSqlStatement& statement, int first, const QByteArr
 }
 
 std::vector<int> TTableStore::ReadIds() {
+  std::lock_guard<std::mutex> lock(DbLock);
   std::vector<int> ids;
   TSqlStatement query(Db, "SELECT count(*) FROM Records");
   if (query.Step()) ids.reserve(static_cast<std::size_t>(query.Int(0)));
@@ -259,6 +336,7 @@ QString SelectAll(const QStringList& names) {
 }  // namespace
 
 bool TTableStore::ReadRecord(int id, QByteArray* values) {
+  std::lock_guard<std::mutex> lock(DbLock);
   TSqlStatement& query = Prepared(
       RecordStatement, SelectAll(Names) + QStringLiteral(" WHERE %1 = ?").arg(FieldColumn(Names[0])));
   query.BindInt(1, id);
@@ -271,6 +349,7 @@ bool TTableStore::ReadRecord(int id, QByteArray* values) {
 
 void TTableStore::ReadRange(int first, int last,
                             const std::function<void(const QByteArray* row)>& row) {
+  std::lock_guard<std::mutex> lock(DbLock);
   TSqlStatement& query =
       Prepared(RangeStatement, SelectAll(Names) + QStringLiteral(" WHERE %1 BETWEEN ? AND ?")
                                                       .arg(FieldColumn(Names[0])));
@@ -290,6 +369,7 @@ void TTableStore::ReadRange(int first, int last,
 }
 
 QByteArray TTableStore::ReadValue(int id, int field) {
+  std::lock_guard<std::mutex> lock(DbLock);
   TSqlStatement& query =
       Prepared(ValueStatements[static_cast<std::size_t>(field)],
                QStringLiteral("SELECT %1 FROM Records WHERE %2 = ?")
@@ -303,6 +383,7 @@ QByteArray TTableStore::ReadValue(int id, int field) {
 
 void TTableStore::ScanField(int field,
                             const std::function<void(int id, QByteArrayView value)>& visit) {
+  std::lock_guard<std::mutex> lock(DbLock);
   TSqlStatement query(Db, QStringLiteral("SELECT %1, %2 FROM Records")
                               .arg(FieldColumn(Names[0]), FieldColumn(Names[field])));
   while (query.Step()) visit(static_cast<int>(query.Int(0)), query.TextView(1));
@@ -316,6 +397,7 @@ void TTableStore::SaveNextId() {
 }
 
 int TTableStore::Insert(const QByteArray* values) {
+  std::lock_guard<std::mutex> lock(DbLock);
   QString marks;
   for (int k = 1; k < FieldCount(); ++k) marks += ", ?";
   TSqlStatement& insert =
@@ -340,6 +422,7 @@ int TTableStore::Insert(const QByteArray* values) {
 }
 
 void TTableStore::Update(int id, const QByteArray* values) {
+  std::lock_guard<std::mutex> lock(DbLock);
   if (FieldCount() <= 1) return;
   QString assignments;
   for (int k = 1; k < FieldCount(); ++k)
@@ -359,6 +442,7 @@ void TTableStore::Update(int id, const QByteArray* values) {
 }
 
 void TTableStore::Remove(int id) {
+  std::lock_guard<std::mutex> lock(DbLock);
   TSqlStatement& remove = Prepared(
       DeleteStatement, QStringLiteral("DELETE FROM Records WHERE %1 = ?").arg(FieldColumn(Names[0])));
   remove.BindInt(1, id);
@@ -368,9 +452,11 @@ void TTableStore::Remove(int id) {
 
 void TTableStore::BeginBulk() {
   if (Bulk) return;
+  std::lock_guard<std::mutex> lock(DbLock);
   int maxId = 0;
   {
-    TSqlStatement query(Db, QStringLiteral("SELECT max(%1) FROM Records").arg(FieldColumn(Names[0])));
+    TSqlStatement query(Db,
+                        QStringLiteral("SELECT max(%1) FROM Records").arg(FieldColumn(Names[0])));
     if (query.Step()) maxId = static_cast<int>(query.Int(0));
   }
   // With no deleted records at the end the engine's own next key is NextId,
@@ -380,43 +466,99 @@ void TTableStore::BeginBulk() {
   for (int k = 1; k < FieldCount(); ++k) marks += ", ?";
   Prepared(BulkStatement, QStringLiteral("INSERT INTO Records VALUES (?%1)").arg(marks));
   ExecSql(Db, "BEGIN");
+  BulkFirstId = NextId;
   Bulk = true;
 }
 
 int TTableStore::BulkInsert(const std::vector<QByteArray>& values) {
   if (!Bulk) throw DbeErrors::NotLoading();
+  if (Writer) {
+    if (std::exception_ptr error = Writer->Failure()) AbortBulk(error);
+  }
+  const std::size_t fields = static_cast<std::size_t>(FieldCount() - 1);
+  if (!Current) {
+    Current = std::make_unique<TBatch>();
+    Current->FirstId = NextId;
+    Current->Bytes.reserve(TBatch::Rows * 16 * static_cast<qsizetype>(fields + 1));
+    Current->Lengths.reserve(TBatch::Rows * fields);
+  }
+  TBatch& batch = *Current;
+  for (std::size_t k = 0; k < fields; ++k) {
+    if (k < values.size()) {
+      const QByteArray& value = values[k];
+      batch.Lengths.push_back(static_cast<int>(value.size()));
+      batch.Bytes.append(value.constData(), value.size());
+    } else {
+      batch.Lengths.push_back(0);
+    }
+  }
+  ++batch.Count;
+  const int id = NextId++;
+  if (batch.Count == TBatch::Rows) {
+    if (!Writer) Writer = std::make_unique<TBulkWriter>(*this);
+    Writer->Push(std::move(Current));
+  }
+  return id;
+}
+
+void TTableStore::StoreBatch(const TBatch& batch) {
   TSqlStatement& insert = *BulkStatement;
   const int fields = FieldCount() - 1;
-  const int given = static_cast<int>(std::min<std::size_t>(values.size(), static_cast<std::size_t>(fields)));
-  if (BulkRowIdsMatch)
-    insert.BindNull(1);
-  else
-    insert.BindInt(1, NextId);
-  for (int k = 0; k < given; ++k) insert.BindText(k + 2, CutAtNul(values[static_cast<std::size_t>(k)]));
-  for (int k = given; k < fields; ++k) insert.BindText(k + 2, QByteArrayView());
-  try {
+  const char* bytes = batch.Bytes.constData();
+  const int* length = batch.Lengths.data();
+  for (int row = 0; row < batch.Count; ++row) {
+    if (BulkRowIdsMatch)
+      insert.BindNull(1);
+    else
+      insert.BindInt(1, batch.FirstId + row);
+    for (int k = 0; k < fields; ++k) {
+      insert.BindText(k + 2, CutAtNul(QByteArrayView(bytes, *length)));
+      bytes += *length++;
+    }
     insert.Run();
-  } catch (...) {
-    insert.Reset();
-    // Some failures (a full disk) make the engine roll the whole
-    // transaction back; the load is over then.
-    if (sqlite3_get_autocommit(Db)) Bulk = false;
-    throw;
   }
-  const int id = BulkRowIdsMatch ? static_cast<int>(sqlite3_last_insert_rowid(Db)) : NextId;
-  NextId = id + 1;
-  return id;
+  if (BulkRowIdsMatch && batch.Count > 0 &&
+      sqlite3_last_insert_rowid(Db) != batch.FirstId + batch.Count - 1)
+    throw DbeErrors::DatabaseError(QStringLiteral("unerwartete Datensatznummer"));
+}
+
+void TTableStore::AbortBulk(std::exception_ptr error) {
+  Writer.reset();
+  Current.reset();
+  {
+    std::lock_guard<std::mutex> lock(DbLock);
+    if (BulkStatement) BulkStatement->Reset();
+    if (!sqlite3_get_autocommit(Db)) sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  NextId = BulkFirstId;
+  Bulk = false;
+  std::rethrow_exception(error);
 }
 
 void TTableStore::EndBulk() {
   if (!Bulk) return;
-  Bulk = false;
-  BulkStatement->Reset();
   try {
+    if (Current && Current->Count > 0) {
+      if (Writer) {
+        Writer->Push(std::move(Current));
+      } else {
+        std::lock_guard<std::mutex> lock(DbLock);
+        StoreBatch(*Current);
+      }
+    }
+    Current.reset();
+    if (Writer) {
+      Writer->Finish();
+      std::exception_ptr error = Writer->Failure();
+      Writer.reset();
+      if (error) std::rethrow_exception(error);
+    }
+    std::lock_guard<std::mutex> lock(DbLock);
+    BulkStatement->Reset();
     SaveNextId();
     ExecSql(Db, "COMMIT");
   } catch (...) {
-    sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
+    AbortBulk(std::current_exception());
   }
+  Bulk = false;
 }

@@ -13,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "dbe/TSession.h"
@@ -65,17 +67,28 @@ class TTableStore {
   void Update(int id, const QByteArray* values);
   void Remove(int id);
 
-  // Loading: one transaction, one prepared statement.
+  // Loading: one transaction and one prepared statement for all records.
+  // BulkInsert packs the record into a batch and returns the ID it gets;
+  // full batches go to a writer thread that stores them while the caller
+  // prepares the next ones, so reading the file and storing it overlap.
+  // A failure of the engine ends the load and drops its records (InBulk()
+  // turns false); the next BulkInsert or EndBulk throws it. The other
+  // operations may be used meanwhile; they wait for the batch in progress.
   void BeginBulk();
-  // `values` are fields 1..N in order; missing ones are stored empty.
+  // `values` are fields 1..N in order; missing ones are stored empty, a
+  // value ends before a NUL byte.
   int BulkInsert(const std::vector<QByteArray>& values);
   void EndBulk();
   bool InBulk() const { return Bulk; }
 
  private:
+  struct TBatch;
+  class TBulkWriter;
   TSqlStatement& Prepared(std::unique_ptr<TSqlStatement>& slot, const QString& sql);
   void BindValues(TSqlStatement& statement, int first, const QByteArray* values);
   void SaveNextId();
+  void StoreBatch(const TBatch& batch);  // with DbLock held
+  [[noreturn]] void AbortBulk(std::exception_ptr error);
 
   QString FilePath;
   sqlite3* Db = nullptr;
@@ -85,6 +98,11 @@ class TTableStore {
   int NextId = 1;
   bool Bulk = false;
   bool BulkRowIdsMatch = false;  // SQLite's next rowid is NextId: let it assign
+  int BulkFirstId = 0;
+  std::unique_ptr<TBatch> Current;
+  std::unique_ptr<TBulkWriter> Writer;
+  // Serialises the connection between the writer thread and the rest.
+  std::mutex DbLock;
   std::unique_ptr<TSqlStatement> InsertStatement, BulkStatement, UpdateStatement, DeleteStatement,
       RecordStatement, RangeStatement, NextIdStatement;
   std::vector<std::unique_ptr<TSqlStatement>> ValueStatements;

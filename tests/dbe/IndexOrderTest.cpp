@@ -1,0 +1,158 @@
+// Field indexes: German dictionary order, ties by ID, switching keeping the
+// current record, records placed by posting, and the index name outliving
+// closing and re-opening.
+#include <gtest/gtest.h>
+
+#include "DbeTestSupport.h"
+#include "dbe/TGermanCollation.h"
+
+using namespace DbeTest;
+
+namespace {
+
+// Windows-1252 bytes from Latin-1 source text.
+QByteArray W(const char* utf8) { return QString::fromUtf8(utf8).toLatin1(); }
+
+class IndexOrder : public TTableFixture {
+ protected:
+  void SetUp() override { OpenFresh(2); }
+};
+
+TEST_F(IndexOrder, FieldIndexOrdersLikeAGermanDictionaryWithTiesById) {
+  // Feld2 tells the rows apart where Feld1 is equal.
+  const TRows rows = {{W("Zürich"), "1"}, {W("apfel"), "2"},  {W("Äpfel"), "3"},
+                      {W("Apfel"), "4"},  {W("Straße"), "5"}, {W("Strasse"), "6"},
+                      {W("10"), "7"},     {W("9"), "8"},      {W("Apfel"), "9"},
+                      {W(""), "10"},      {W("Zz"), "11"},    {W("Bäcker"), "12"},
+                      {W("Backer"), "13"}, {W("-x"), "14"},   {W("Muller"), "15"},
+                      {W("Müller"), "16"}, {W("Mullera"), "17"}};
+  AppendRows(Table, rows);
+  Table.SetIndexName("Feld1");
+  EXPECT_EQ(Table.IndexName(), "Feld1");
+  // Empty first, then punctuation, digits (character by character), then
+  // letters with umlauts beside their base letter, lower before upper case.
+  EXPECT_EQ(Column(Table, 2),
+            (std::vector<QByteArray>{"10", "14", "7", "8", "2", "4", "9", "3", "13", "12", "15",
+                                     "16", "17", "6", "5", "1", "11"}));
+  Table.SetIndexName("");
+  EXPECT_EQ(Column(Table, 0).front(), "1");
+  EXPECT_EQ(Column(Table, 0).back(), "17");
+}
+
+TEST_F(IndexOrder, EveryWalkFollowsTheIndex) {
+  AppendRows(Table, {{"c", "1"}, {"a", "2"}, {"b", "3"}});
+  Table.SetIndexName("Feld1");
+  std::vector<QByteArray> walked;
+  for (Table.First(); !Table.Eof(); Table.Next()) walked.push_back(Table.FieldByName("Feld1").AsString());
+  EXPECT_EQ(walked, (std::vector<QByteArray>{"a", "b", "c"}));
+  Table.Last();
+  EXPECT_EQ(Table.FieldByName("Feld1").AsString(), "c");
+}
+
+TEST_F(IndexOrder, SwitchingKeepsTheCurrentRecord) {
+  AppendRows(Table, {{"c", "x"}, {"a", "y"}, {"b", "z"}});
+  Table.First();  // "c", ID 1
+  Table.SetIndexName("Feld1");
+  EXPECT_EQ(Table.RecNo(), 3);
+  EXPECT_EQ(Table.FieldByName("ID").AsString(), "1");
+  Table.SetRecNo(1);  // "a", ID 2
+  Table.SetIndexName("");
+  EXPECT_EQ(Table.RecNo(), 2);
+  EXPECT_EQ(Table.FieldByName("Feld1").AsString(), "a");
+}
+
+TEST_F(IndexOrder, SwitchingPostsAPendingRecordFirst) {
+  AppendRows(Table, {{"m"}, {"n"}});
+  Table.Append();
+  Table.FieldByName("Feld1").SetAsString("a");
+  Table.SetIndexName("Feld1");
+  EXPECT_EQ(Table.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Column(Table, 1), (std::vector<QByteArray>{"a", "m", "n"}));
+  EXPECT_EQ(Table.RecNo(), 1);
+}
+
+TEST_F(IndexOrder, PostingPlacesRecordsInTheirOrder) {
+  AppendRows(Table, {{"b"}, {"d"}, {"f"}});
+  Table.SetIndexName("Feld1");
+  AppendRows(Table, {{"e"}, {"a"}, {"d"}});
+  EXPECT_EQ(Column(Table, 1), (std::vector<QByteArray>{"a", "b", "d", "d", "e", "f"}));
+  EXPECT_EQ(Column(Table, 0), (std::vector<QByteArray>{"5", "1", "2", "6", "4", "3"}));
+  EXPECT_EQ(Table.FieldByName("ID").AsString(), "6");  // the posted record stays current
+
+  Table.SetRecNo(1);  // "a" becomes "z" and moves to the end, still current
+  Table.Edit();
+  Table.FieldByName("Feld1").SetAsString("z");
+  Table.Post();
+  EXPECT_EQ(Column(Table, 1), (std::vector<QByteArray>{"b", "d", "d", "e", "f", "z"}));
+  EXPECT_EQ(Table.RecNo(), 6);
+  Table.Delete();
+  EXPECT_EQ(Table.FieldByName("Feld1").AsString(), "f");
+  Table.SetIndexName("");
+  EXPECT_EQ(Column(Table, 0), (std::vector<QByteArray>{"1", "2", "3", "4", "6"}));
+}
+
+TEST_F(IndexOrder, IndexNameOutlivesCloseAndOpen) {
+  AppendRows(Table, {{"b", "1"}, {"a", "2"}});
+  Table.SetIndexName("Feld1");
+  Table.Close();
+  EXPECT_EQ(Table.IndexName(), "Feld1");
+  Table.Open();
+  EXPECT_EQ(Column(Table, 1), (std::vector<QByteArray>{"a", "b"}));
+  Table.Close();
+  Table.SetIndexName("Feld2");  // set while closed: used at the next open
+  Table.Open();
+  EXPECT_EQ(Column(Table, 2), (std::vector<QByteArray>{"1", "2"}));
+}
+
+TEST_F(IndexOrder, OpenFailsWhenTheTableHasNoIndexOfTheName) {
+  Table.SetIndexName("Feld2");
+  Table.Close();
+  CreateTable(Path(), 1);
+  EXPECT_EQ(ErrorOf([&] { Table.Open(); }), "Index nicht gefunden: Feld2");
+  EXPECT_FALSE(Table.Active());
+  Table.SetIndexName("");
+  Table.Open();
+  EXPECT_TRUE(Table.Active());
+}
+
+TEST_F(IndexOrder, UnknownIndexLeavesTheOrderAlone) {
+  AppendRows(Table, {{"b"}, {"a"}});
+  Table.SetIndexName("Feld1");
+  EXPECT_EQ(ErrorOf([&] { Table.SetIndexName("Feld9"); }), "Index nicht gefunden: Feld9");
+  EXPECT_EQ(Table.IndexName(), "Feld1");
+  EXPECT_EQ(Column(Table, 1), (std::vector<QByteArray>{"a", "b"}));
+}
+
+TEST_F(IndexOrder, PrimaryIndexByNameIsTheIdOrder) {
+  AppendRows(Table, {{"b"}, {"a"}});
+  Table.SetIndexName("ID");
+  EXPECT_EQ(Column(Table, 1), (std::vector<QByteArray>{"b", "a"}));
+}
+
+TEST_F(IndexOrder, LargeSortMatchesTheCollation) {
+  // Enough rows with shared prefixes, repeats and long values that every
+  // path of the sort is taken; checked against the sort key order.
+  std::vector<QByteArray> values;
+  const std::vector<QByteArray> stems = {W("Müller "), W("Muller "), W("MÜLLER "), W("Straße "),
+                                         W("Strasse "), W("ÆRØ "), W("aerø "), ""};
+  for (int i = 0; i < 3000; ++i) {
+    QByteArray v = stems[static_cast<std::size_t>(i % 8)] + QByteArray::number(i * 37 % 101);
+    if (i % 5 == 0) v = v.repeated(4);  // longer than the sort's prefix
+    values.push_back(v);
+  }
+  Table.BeginBulkAppend();
+  for (const QByteArray& v : values) Table.BulkAppend({v});
+  Table.EndBulkAppend();
+  Table.SetIndexName("Feld1");
+  std::vector<int> expected(values.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i + 1);
+  std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+    return TGermanCollation::SortKey(values[static_cast<std::size_t>(a - 1)]) <
+           TGermanCollation::SortKey(values[static_cast<std::size_t>(b - 1)]);
+  });
+  std::vector<QByteArray> expectedIds;
+  for (int id : expected) expectedIds.push_back(QByteArray::number(id));
+  EXPECT_EQ(Column(Table, 0), expectedIds);
+}
+
+}  // namespace
