@@ -15,6 +15,7 @@
 #include "dbe/TDataSource.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/MessageBoxes.h"
+#include "toolkit/TDBGridAccessible.h"
 #include "toolkit/TImageList.h"
 
 namespace {
@@ -147,6 +148,7 @@ void TColumn::Changed() { Owner->ColumnTitleChanged(); }
 // --- Construction and binding -----------------------------------------------------
 
 TCustomDBGrid::TCustomDBGrid(QWidget* parent) : TCustomGrid(parent) {
+  InstallDBGridAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   TitleFontValue = font();
   IndicatorImages = new TImageList(this, IndicatorImageWidth, IndicatorImageHeight);
@@ -371,6 +373,19 @@ void TCustomDBGrid::ClearSelection() {
 QString TCustomDBGrid::CellText(int position, const TColumn& column) const {
   if (column.FieldIndex() < 0 || position <= 0) return {};
   return Cp1252::ToUnicode(DataSet()->ValueAt(position, column.FieldIndex()));
+}
+
+int TCustomDBGrid::RecordRowsInView() const {
+  int rows = 0;
+  for (int r = TitleOffset(); r < RowCount(); ++r)
+    if (RecordAtRow(r) > 0) ++rows;
+  return rows;
+}
+
+QString TCustomDBGrid::CellDisplayText(int row, int dataColumn) const {
+  if (dataColumn < 0 || dataColumn >= ColumnCount()) return {};
+  if (row < TitleOffset()) return ColumnList[dataColumn]->Title().Caption();
+  return CellText(RecordAtRow(row), *ColumnList[dataColumn]);
 }
 
 // --- Dataset notifications -------------------------------------------------------

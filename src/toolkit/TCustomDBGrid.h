@@ -163,6 +163,11 @@ class TCustomDBGrid : public TCustomGrid {
   // stored record while appending; 0 without records).
   int CurrentPosition() const;
 
+  // Data rows in view that show a record, and the text a cell shows
+  // (grid row, data column), for accessibility and tests.
+  int RecordRowsInView() const;
+  QString CellDisplayText(int row, int dataColumn) const;
+
   // Multi-select (dgMultiSelect): records selected by Ctrl+click, kept by
   // their ID.
   bool IsRecordSelected(int position) const;
