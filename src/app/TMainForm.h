@@ -9,7 +9,7 @@
 class TBitBtn;
 class TButton;
 class TDataSource;
-class TDBGrid;
+class TCustomDBGrid;
 class TDBNavigator;
 class TImageList;
 class TMainMenu;
@@ -56,7 +56,7 @@ class TMainForm : public TForm {
   TPanel* Panel4;
   TProgressBar* ProgressBar1;
   TPanel* Panel3;
-  TDBGrid* DBGrid1;
+  TCustomDBGrid* DBGrid1;  // of the class the grid factory makes (the themed grid)
   TPanel* Panel2;
   TDBNavigator* DBNavigator1;
   TButton* Button3;
@@ -71,6 +71,8 @@ class TMainForm : public TForm {
   TXPStyle* XPStyle1 = nullptr;
 
   void SetStatusText(const QString& text);
+  // Every column of DBGrid1 `width` pixels wide, applied in one batch.
+  void SetGridColumnWidths(int width);
   QString StatusText() const;
 
   // Handlers.

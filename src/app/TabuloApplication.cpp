@@ -1,18 +1,65 @@
 #include "app/TabuloApplication.h"
 
-#include <QApplication>
-#include <QMainWindow>
+#include "app/TAboutForm.h"
+#include "app/TMainForm.h"
+#include "grid/Kav_ThemedDBGrid.h"
+#include "platform/core/MessageBoxes.h"
+#include "platform/core/TabuloError.h"
+#include "platform/gui/MessageBoxDialogs.h"
+#include "platform/gui/TApplication.h"
+#include "settings/TOptionsForm.h"
+#include "testforms/TFindFirstForm.h"
+#include "testforms/TStringListForm.h"
 
-#include "platform/gui/Fonts.h"
+namespace {
+// The units' start-up work that must precede the first form: every data
+// grid the forms create is of the themed class.
+std::unique_ptr<TMainForm> CreateMainForm(const QString& programFile) {
+  RegisterThemedDBGrid();
+  return std::make_unique<TMainForm>(programFile);
+}
+}  // namespace
+
+TTabuloForms::TTabuloForms(const QString& programFile)
+    : MainForm(CreateMainForm(programFile)),
+      OptionsForm(std::make_unique<TOptionsForm>()),
+      AboutForm(std::make_unique<TAboutForm>()),
+      FindFirstForm(std::make_unique<TFindFirstForm>()),
+      StringListForm(std::make_unique<TStringListForm>()) {
+  TMainForm* main = MainForm.get();
+  const auto programDir = [main] { return main->ProgramDir; };
+  OptionsForm->Bind(main->ProgramDir + "Tabulo.ini", [main](const TDocumentSettings& settings) {
+    main->Delimiter = settings.Delimiter;
+    main->QuoteSetting = settings.QuoteSetting;
+  });
+  AboutForm->SetProgramDirSource(programDir);
+  FindFirstForm->SetProgramDirSource(programDir);
+  StringListForm->SetProgramDirSource(programDir);
+}
+
+// The forms close before the main window, which owns the work table.
+TTabuloForms::~TTabuloForms() {
+  StringListForm.reset();
+  FindFirstForm.reset();
+  AboutForm.reset();
+  OptionsForm.reset();
+  MainForm.reset();
+}
 
 int RunTabulo(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Tabulo");
-  QApplication::setStyle("Windows");
-  InstallFontSubstitutions();
-  QMainWindow window;
-  window.setWindowTitle("Kavlor Tabulo V1.2");
-  window.resize(867, 530);
-  window.show();
+  TApplication app(argc, argv);
+  TApplication::setApplicationName("Tabulo");
+  TApplication::SetUpLook();
+  InstallMessageBoxDialogs();
+
+  std::unique_ptr<TTabuloForms> forms;
+  try {
+    forms = std::make_unique<TTabuloForms>(TApplication::applicationFilePath());
+  } catch (const ETabuloError& e) {
+    // Most likely another running Tabulo holds the work table.
+    ShowGeneralError(e.message());
+    return 1;
+  }
+  forms->MainForm->show();
   return app.exec();
 }

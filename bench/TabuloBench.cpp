@@ -1,0 +1,136 @@
+// Headless driver: runs the real main window on the offscreen platform,
+// answers its dialogs itself and times each command.
+//
+//   tabulo-bench --file IN [--delimiter TEXT] [--quote TEXT] [--sort-column K]
+//                [--save-as OUT] [--html OUT]
+//
+// Prints one JSON line: seconds per step, record and field counts, peak
+// resident memory in MiB.
+#include <sys/resource.h>
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "app/TMainForm.h"
+#include "app/TabuloApplication.h"
+#include "dbe/TTable.h"
+#include "platform/core/MessageBoxes.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/gui/TApplication.h"
+#include "settings/TOptionsForm.h"
+#include "toolkit/TComboBox.h"
+
+namespace {
+
+double PeakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
+
+// Chooses `text` in `list` as a user would: the entry of that text when the
+// list has one, else the text typed in.
+void Choose(QComboBox& list, const QString& text) {
+  const int position = list.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (position >= 0)
+    SetItemIndex(list, position);
+  else
+    list.setEditText(text);
+}
+
+// The delimiter and quote setting through the settings dialog's lists and
+// its Save button.
+void ChooseSettings(const QString& delimiter, const QString& quote) {
+  TOptionsForm* options = OptionsForm();
+  Choose(*options->DelimiterComboBox, delimiter);
+  Choose(*options->ComboBox1, quote);
+  options->BitBtn1Click();
+}
+
+// Lets every pending paint and layout run, so a step is timed until the
+// window shows its result.
+void Settle(QWidget& window) {
+  QCoreApplication::processEvents();
+  window.repaint();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  TApplication app(argc, argv);
+  TApplication::setApplicationName("tabulo-bench");
+  TApplication::SetUpLook();
+
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  const QCommandLineOption fileOption("file", "Delimited file to open.", "IN");
+  const QCommandLineOption delimiterOption("delimiter", "Delimiter list text or typed text.",
+                                           "TEXT", ";");
+  const QCommandLineOption quoteOption("quote", "Quote list text or typed text.", "TEXT",
+                                       "keiner");
+  const QCommandLineOption sortOption("sort-column", "Grid column whose title is clicked twice.",
+                                      "K");
+  const QCommandLineOption saveAsOption("save-as", "Save as this file.", "OUT");
+  const QCommandLineOption htmlOption("html", "HTML export to this file.", "OUT");
+  parser.addOptions({fileOption, delimiterOption, quoteOption, sortOption, saveAsOption, htmlOption});
+  parser.process(app);
+  if (!parser.isSet(fileOption)) {
+    std::fprintf(stderr, "tabulo-bench: --file IN is required\n");
+    return 2;
+  }
+
+  // Any message box is a failure of the run.
+  bool failed = false;
+  SetMessageHandler([&failed](const TMessageRequest& r) {
+    std::fprintf(stderr, "tabulo-bench: message: %s\n", qPrintable(r.Text));
+    failed = true;
+    return TMsgResult::Ok;
+  });
+
+  // The program directory (database, settings file) is a scratch folder.
+  QTemporaryDir programDir;
+  QDir(programDir.path()).mkpath("database");
+  TTabuloForms forms(programDir.filePath("tabulo"));
+  TMainForm& form = *forms.MainForm;
+  form.show();
+  ChooseSettings(parser.value(delimiterOption), parser.value(quoteOption));
+
+  QString answer;
+  SetFileDialogHandler([&answer](const TFileDialogRequest&) { return std::optional(answer); });
+  QJsonObject result;
+  QElapsedTimer timer;
+  auto step = [&](const char* name, const std::function<void()>& command) {
+    timer.start();
+    RunGuarded(command);
+    Settle(form);
+    result[name] = timer.nsecsElapsed() / 1e9;
+  };
+
+  answer = QFileInfo(parser.value(fileOption)).absoluteFilePath();
+  step("open", [&] { form.ffnen1Click(); });
+  if (parser.isSet(sortOption)) {
+    const int column = parser.value(sortOption).toInt();
+    step("sort1", [&] { form.DBGrid1TitleClick(column); });
+    step("sort2", [&] { form.DBGrid1TitleClick(column); });
+  }
+  if (parser.isSet(saveAsOption)) {
+    answer = QFileInfo(parser.value(saveAsOption)).absoluteFilePath();
+    step("save_as", [&] { form.Speichernals1Click(); });
+  }
+  if (parser.isSet(htmlOption)) {
+    answer = QFileInfo(parser.value(htmlOption)).absoluteFilePath();
+    step("html", [&] { form.HTMLExport1Click(); });
+  }
+  result["records"] = form.Table1->RecordCount();
+  result["fields"] = form.FieldCount;
+  result["peak_mib"] = PeakMiB();
+  std::printf("%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
+  form.Table1->Close();
+  return failed ? 1 : 0;
+}

@@ -1,0 +1,80 @@
+// The open command: reads a delimited file into a fresh work table.
+#include <QApplication>
+#include <QCursor>
+
+#include "app/TMainForm.h"
+#include "dbe/TTable.h"
+#include "platform/gui/FileDialogs.h"
+#include "table/CsvImport.h"
+#include "table/CsvImportTexts.h"
+#include "table/TCsvText.h"
+#include "table/TLineSplitter.h"
+#include "table/WorkTable.h"
+#include "toolkit/TCustomPanel.h"
+#include "toolkit/TProgressBar.h"
+#include "toolkit/TStatusBar.h"
+
+namespace {
+
+// Hourglass, progress panel and frozen table for the length of a load; put
+// back on every way out, an error included.
+class TLoadScope {
+ public:
+  explicit TLoadScope(TMainForm& form) : Form(form) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  void FreezeTable() {
+    Form.Table1->DisableControls();
+    Frozen = true;
+    Form.Panel4->show();
+    Form.ProgressBar1->show();
+  }
+  ~TLoadScope() {
+    Form.ProgressBar1->hide();
+    Form.Panel4->hide();
+    if (Frozen) Form.Table1->EnableControls();
+    QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  TMainForm& Form;
+  bool Frozen = false;
+};
+
+}  // namespace
+
+void TMainForm::ffnen1Click() {
+  OpenDialog1->InitialDir = ProgramDir;
+  OpenDialog1->Filter = CsvImportTexts::OpenFilter;
+  ProgressBar1->setValue(0);
+  // The status reads "Ungespeichert" afterwards whatever happens, a
+  // cancelled dialog included.
+  struct TStatusOnExit {
+    TMainForm* Form;
+    ~TStatusOnExit() { Form->SetStatusText(CsvImportTexts::StatusUnsaved); }
+  } statusOnExit{this};
+  if (!OpenDialog1->Execute()) return;
+
+  TLoadScope scope(*this);
+  const QString fileName = OpenDialog1->FileName;
+  // A file that cannot be read (or is not text) leaves everything loaded
+  // before as it was.
+  const TCsvText text = TCsvText::Read(fileName);
+  setWindowTitle(CsvImportTexts::Caption(AppTitle, fileName));
+  TLineSplitter splitter(Delimiter, QuoteSetting);
+  FieldCount = text.FieldCount(splitter);
+
+  Table1->Close();
+  // A new file starts in the order it was written; a column sort chosen for
+  // the previous file might name a field this one does not have.
+  Table1->SetIndexName(QString());
+  CreateWorkTable(TableBaseName, FieldCount, DatabaseDir);
+  OpenWorkTable(*Table1, DatabaseDir, TableBaseName);
+  SetGridColumnWidths(100);
+
+  scope.FreezeTable();
+  ImportCsvText(text, splitter, FieldCount, *Table1, [this](int position) {
+    ProgressBar1->setValue(position);
+    ProgressBar1->repaint();
+  });
+}

@@ -1,0 +1,165 @@
+// The main window through its real handlers: creation, the open command with
+// the dialog answered by the test, the status texts and the close question.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "app/TMainForm.h"
+#include "common/TestSupport.h"
+#include "dbe/TTable.h"
+#include "platform/gui/FileDialogs.h"
+#include "toolkit/TCustomPanel.h"
+#include "toolkit/TProgressBar.h"
+
+using TestSupport::ReadBytes;
+using TestSupport::TMessageRecorder;
+using TestSupport::WriteBytes;
+
+namespace {
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    QDir(Dir.path()).mkpath("database/sub");
+    WriteBytes(Dir.filePath("database/stale.DB"), "old");
+    Form = std::make_unique<TMainForm>(Dir.filePath("tabulo"));
+    Form->Delimiter = ";";
+    Form->QuoteSetting = "keiner";
+  }
+  void TearDown() override {
+    Form->Table1->Close();
+    SetFileDialogHandler({});
+  }
+
+  // Answers the next file dialog with `name` in the program directory, or
+  // cancels it for an empty name.
+  void AnswerDialog(const QString& name) {
+    SetFileDialogHandler([this, name](const TFileDialogRequest& r) -> std::optional<QString> {
+      LastRequest = r;
+      if (name.isEmpty()) return std::nullopt;
+      return Dir.filePath(name);
+    });
+  }
+
+  QByteArray Value(int recNo, int field) { return Form->Table1->ValueAt(recNo, field); }
+
+  QTemporaryDir Dir;
+  std::unique_ptr<TMainForm> Form;
+  TFileDialogRequest LastRequest{};
+};
+
+TEST_F(MainFormTest, CreationSetsTheDocumentStateAndEmptiesTheDatabaseDirectory) {
+  EXPECT_EQ(Form->windowTitle(), "Kavlor Tabulo V1.2");
+  EXPECT_EQ(Form->TableBaseName, "database");
+  EXPECT_EQ(Form->ProgramDir, Dir.path() + "/");
+  EXPECT_EQ(Form->DatabaseDir, Dir.path() + "/database/");
+  EXPECT_TRUE(Form->RecordPosted);
+  EXPECT_EQ(Form->FieldCount, 0);
+  EXPECT_FALSE(QFile::exists(Dir.filePath("database/stale.DB")));
+  EXPECT_TRUE(QDir(Dir.filePath("database/sub")).exists());
+}
+
+TEST_F(MainFormTest, OpenLoadsTheFileWithCaptionFieldCountAndProgress) {
+  WriteBytes(Dir.filePath("a.csv"), "a;b;c\r\nx;;z\nA;B\r1;2;3;4\r\n");
+  std::vector<int> positions;
+  QObject::connect(Form->ProgressBar1, &QProgressBar::valueChanged,
+                   [&](int v) { positions.push_back(v); });
+  AnswerDialog("a.csv");
+  Form->ffnen1Click();
+
+  EXPECT_EQ(LastRequest.InitialDir, Form->ProgramDir);
+  EXPECT_EQ(LastRequest.Filter, "CSV-Dateien|*.csv|Textdateien|*.txt|Alle Dateien|*.*");
+  EXPECT_EQ(Form->windowTitle(), "Kavlor Tabulo V1.2 - " + Dir.filePath("a.csv"));
+  EXPECT_EQ(Form->FieldCount, 4);  // the last line's non-empty fourth value is kept
+  ASSERT_EQ(Form->Table1->RecordCount(), 4);
+  EXPECT_EQ(Value(2, 1), "x");
+  EXPECT_EQ(Value(2, 2), "");
+  EXPECT_EQ(Value(2, 3), "z");
+  EXPECT_EQ(Value(3, 3), "");
+  EXPECT_EQ(Value(4, 4), "4");
+  EXPECT_EQ(positions, (std::vector<int>{0, 25, 50, 75, 100}));  // 0 when the command starts
+  EXPECT_FALSE(Form->ProgressBar1->isVisible() || Form->Panel4->isVisibleTo(Form.get()));
+  EXPECT_FALSE(Form->Table1->ControlsDisabled());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(Form->StatusText(), "Ungespeichert");
+  EXPECT_TRUE(Form->RecordPosted);
+}
+
+TEST_F(MainFormTest, CancelledOrFailedOpenKeepsWhatWasLoaded) {
+  WriteBytes(Dir.filePath("good.csv"), "a;b\r\nc;d\r\n");
+  AnswerDialog("good.csv");
+  Form->ffnen1Click();
+  const QString caption = Form->windowTitle();
+
+  Form->SetStatusText("x");
+  AnswerDialog(QString());
+  Form->ffnen1Click();
+  EXPECT_EQ(Form->StatusText(), "Ungespeichert");
+  EXPECT_EQ(Form->windowTitle(), caption);
+  EXPECT_EQ(Form->Table1->RecordCount(), 2);
+
+  struct TCase {
+    const char* Name;
+    QByteArray Bytes;
+  };
+  for (const TCase& c : {TCase{"nul.csv", QByteArray("x;y\r\nz\0w\r\n", 10)},
+                         TCase{"empty.csv", QByteArray()}}) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(Dir.filePath(c.Name), c.Bytes);
+    TMessageRecorder messages;
+    AnswerDialog(c.Name);
+    EXPECT_THROW(Form->ffnen1Click(), std::exception);
+    EXPECT_EQ(Form->windowTitle(), caption);
+    EXPECT_EQ(Form->FieldCount, 2);
+    EXPECT_EQ(Form->Table1->RecordCount(), 2);
+    EXPECT_EQ(Value(2, 2), "d");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(Form->Panel4->isVisibleTo(Form.get()));
+    EXPECT_FALSE(Form->Table1->ControlsDisabled());
+    EXPECT_EQ(Form->StatusText(), "Ungespeichert");
+  }
+}
+
+TEST_F(MainFormTest, OpenReturnsToTheOrderOfTheFile) {
+  WriteBytes(Dir.filePath("five.csv"), "e;1;1;1;1\r\na;2;2;2;2\r\n");
+  WriteBytes(Dir.filePath("two.csv"), "b;1\r\na;2\r\n");
+  AnswerDialog("five.csv");
+  Form->ffnen1Click();
+  Form->Table1->SetIndexName("Feld5");
+  AnswerDialog("two.csv");
+  Form->ffnen1Click();
+  EXPECT_EQ(Form->Table1->IndexName(), "");
+  EXPECT_EQ(Value(1, 1), "b");
+}
+
+TEST_F(MainFormTest, StatusFollowsTheTableAndTheCloseQueryAsksWhileEditing) {
+  WriteBytes(Dir.filePath("a.csv"), "a;b\r\n");
+  AnswerDialog("a.csv");
+  Form->ffnen1Click();
+
+  Form->Table1->Edit();
+  EXPECT_EQ(Form->StatusText(), "Bearbeiten");
+  EXPECT_FALSE(Form->RecordPosted);
+  {
+    TMessageRecorder messages;
+    messages.Answer(TMsgResult::No);
+    EXPECT_FALSE(Form->close());
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.LastText(), "Nicht Gespeichert? Programm beenden?");
+    EXPECT_EQ(Form->Table1->State(), TDataSetState::dsEdit);
+  }
+  Form->Table1->Post();
+  EXPECT_EQ(Form->StatusText(), "Gespeichert");
+  Form->Table1->Append();
+  EXPECT_EQ(Form->StatusText(), "Einfügen");
+  Form->Table1->Cancel();
+  EXPECT_TRUE(Form->RecordPosted);
+  TMessageRecorder messages;
+  EXPECT_TRUE(Form->close());
+  EXPECT_TRUE(messages.Shown().empty());
+}
+
+}  // namespace
