@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QValidator>
 #include <algorithm>
+#include <utility>
 
 #include "dbe/TDataSource.h"
 #include "platform/core/Cp1252.h"
@@ -310,12 +311,13 @@ void TCustomDBGrid::LayoutGeometry() {
 
 void TCustomDBGrid::UpdateVerticalRange() {
   QScrollBar* bar = verticalScrollBar();
-  const QSignalBlocker block(bar);
+  const bool wasAdjusting = std::exchange(AdjustingBars, true);
   const int visible = VisibleRowCount();
   bar->setRange(0, std::max(0, KnownRows - visible));
   bar->setPageStep(visible);
   bar->setSingleStep(1);
   bar->setValue(TopRec - 1);
+  AdjustingBars = wasAdjusting;
 }
 
 void TCustomDBGrid::ScrollToCurrent() {

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 constexpr int WheelDelta = 120;
@@ -266,9 +267,10 @@ void TCustomGrid::UpdateHorizontalRange() {
   const int maxLeft = MaxLeftCol();
   Left = std::clamp(Left, FixedColCount, std::max(FixedColCount, maxLeft));
   QScrollBar* bar = horizontalScrollBar();
-  const QSignalBlocker block(bar);
+  const bool wasAdjusting = std::exchange(AdjustingBars, true);
   bar->setRange(0, std::max(0, maxLeft - FixedColCount));
   bar->setValue(Left - FixedColCount);
+  AdjustingBars = wasAdjusting;
 }
 
 void TCustomGrid::LayoutGeometry() {
@@ -547,9 +549,9 @@ void TCustomGrid::resizeEvent(QResizeEvent* event) {
   LayoutGeometry();
 }
 
-// The bars are set with their signals blocked whenever the grid moves on
-// its own, so the offsets Qt passes may be stale: read the bars instead.
+// A user scroll: read the bars themselves rather than Qt's pixel offsets.
 void TCustomGrid::scrollContentsBy(int, int) {
+  if (AdjustingBars) return;
   const int left = FixedColCount + horizontalScrollBar()->value();
   if (left != Left) {
     Left = left;

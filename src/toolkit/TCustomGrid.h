@@ -181,6 +181,9 @@ class TCustomGrid : public QAbstractScrollArea {
   int RowTop(int row) const;
   int LastVisibleCol() const;
   int DataAreaTop() const;
+  // Set while the grid itself moves its scroll bars: the bars' signals
+  // must still run (they show and hide the bars) but are no user scroll.
+  bool AdjustingBars = false;
 
  private:
   void UpdateHorizontalRange();
