@@ -1,25 +1,26 @@
 #include "export/DelimitedText.h"
 
 #include "export/ExportDevice.h"
+#include "export/TByteWriter.h"
 #include "export/TRecordSource.h"
 #include "platform/core/AtomicFile.h"
 
 QByteArray DelimitedText(TRecordSource& records, const QByteArray& delimiter) {
   const int fieldCount = records.FieldCount();
-  QByteArray text;
+  TByteWriter text;
   for (; !records.Eof(); records.Next()) {
     for (int i = 1; i <= fieldCount; ++i) {
       const QByteArray value = records.Value(i);
       if (value.isEmpty())
-        text.append(' ');
+        text.Append(' ');
       else
-        text.append(value);
-      text.append(delimiter);
+        text.Append(value);
+      text.Append(delimiter);
     }
-    text.append("\r\n", 2);
+    text.Append("\r\n");
   }
   records.EndWalk();
-  return text;
+  return text.Take();
 }
 
 void WriteDelimitedText(QIODevice& device, TRecordSource& records, const QByteArray& delimiter) {

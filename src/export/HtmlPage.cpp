@@ -1,49 +1,55 @@
 #include "export/HtmlPage.h"
 
 #include "export/ExportDevice.h"
+#include "export/TByteWriter.h"
 #include "export/TRecordSource.h"
 #include "platform/core/AtomicFile.h"
 
 namespace {
 
-void AddLine(QByteArray& page, const QByteArray& line) {
-  page.append(line);
-  page.append("\r\n", 2);
+void AddLine(TByteWriter& page, const QByteArray& line) {
+  page.Append(line);
+  page.Append("\r\n");
 }
 
-void AppendEscaped(QByteArray& out, const QByteArray& text) {
-  for (const char c : text) {
+// Copies the runs between markup characters in one piece each: most values
+// hold none and cost a single copy.
+void AppendEscaped(TByteWriter& out, const QByteArray& text) {
+  const char* run = text.constData();
+  const char* const end = run + text.size();
+  for (const char* p = run; p != end; ++p) {
+    const char c = *p;
+    if (c != '&' && c != '<' && c != '>' && c != '"') continue;
+    out.Append(run, p - run);
     switch (c) {
       case '&':
-        out.append("&amp;");
+        out.Append("&amp;");
         break;
       case '<':
-        out.append("&lt;");
+        out.Append("&lt;");
         break;
       case '>':
-        out.append("&gt;");
-        break;
-      case '"':
-        out.append("&quot;");
+        out.Append("&gt;");
         break;
       default:
-        out.append(c);
+        out.Append("&quot;");
     }
+    run = p + 1;
   }
+  out.Append(run, end - run);
 }
 
 }  // namespace
 
 QByteArray HtmlEscape(const QByteArray& text) {
-  QByteArray out;
-  out.reserve(text.size());
+  TByteWriter out;
   AppendEscaped(out, text);
-  return out;
+  return out.Take();
 }
 
 QByteArray HtmlPage(TRecordSource& records, const QByteArray& appTitle) {
   const QByteArray title = HtmlEscape(appTitle) + "- HTML Export";
-  QByteArray page;
+  TByteWriter page;
   AddLine(page, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
   AddLine(page, "<html>");
   AddLine(page, "<head>");
@@ -55,24 +61,23 @@ QByteArray HtmlPage(TRecordSource& records, const QByteArray& appTitle) {
 
   const int fieldCount = records.FieldCount();
   for (; !records.Eof(); records.Next()) {
-    AddLine(page, "<tr>");
+    page.Append("<tr>\r\n");
     for (int i = 1; i <= fieldCount; ++i) {
       const QByteArray value = records.Value(i);
-      page.append("<td>");
+      page.Append("<td>");
       if (value.isEmpty())
-        page.append(' ');
+        page.Append(' ');
       else
         AppendEscaped(page, value);
-      page.append("</td>");
+      page.Append("</td>");
     }
-    page.append("\r\n", 2);
-    AddLine(page, "</tr>");
+    page.Append("\r\n</tr>\r\n");
   }
   records.EndWalk();
 
   AddLine(page, "</table></body>");
   AddLine(page, "</html>");
-  return page;
+  return page.Take();
 }
 
 void WriteHtmlPage(QIODevice& device, TRecordSource& records, const QByteArray& appTitle) {
