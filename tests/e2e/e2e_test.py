@@ -1,0 +1,218 @@
+"""Real-window tests of Tabulo: the real binary under Xvfb, driven like a
+person would through the keyboard (xdotool) and observed through the
+accessibility tree (AT-SPI)."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+BUILD = os.environ["TABULO_BUILD"]
+OUT = os.environ["TABULO_E2E_OUT"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def wait_for(predicate, timeout=15.0, what="condition"):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def children(node):
+    try:
+        count = node.get_child_count()
+    except Exception:
+        return []
+    result = []
+    for i in range(count):
+        try:
+            child = node.get_child_at_index(i)
+        except Exception:
+            child = None
+        if child is not None:
+            result.append(child)
+    return result
+
+
+def walk(node, depth=0, max_depth=40):
+    yield node
+    if depth < max_depth:
+        for child in children(node):
+            yield from walk(child, depth + 1, max_depth)
+
+
+def find(root, role=None, name=None, predicate=None):
+    for node in walk(root):
+        try:
+            if role is not None and node.get_role_name() != role:
+                continue
+            if name is not None and node.get_name() != name:
+                continue
+            if predicate is not None and not predicate(node):
+                continue
+            return node
+        except Exception:
+            continue
+    return None
+
+
+def find_all(root, role):
+    out = []
+    for node in walk(root):
+        try:
+            if node.get_role_name() == role:
+                out.append(node)
+        except Exception:
+            pass
+    return out
+
+
+def text_of(node):
+    try:
+        t = node.get_text_iface()
+        if t is not None:
+            return t.get_text(0, t.get_character_count())
+    except Exception:
+        pass
+    return node.get_name()
+
+
+def xdo(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def key(*keys):
+    for k in keys:
+        xdo("key", "--clearmodifiers", k)
+        time.sleep(0.15)
+
+
+def type_text(text):
+    xdo("type", "--delay", "20", text)
+
+
+def screenshot(name):
+    path = os.path.join(OUT, name)
+    subprocess.run(["import", "-window", "root", path], check=False)
+    return path
+
+
+class TabuloSession:
+    """One running Tabulo in its own program directory."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="tabulo-e2e-")
+        shutil.copy2(os.path.join(BUILD, "tabulo"), self.dir)
+        shutil.copytree(os.path.join(BUILD, "help"), os.path.join(self.dir, "help"))
+        os.mkdir(os.path.join(self.dir, "database"))
+        env = dict(os.environ)
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        env["QT_ACCESSIBILITY"] = "1"
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env["QT_ENABLE_HIGHDPI_SCALING"] = "0"
+        self.log = open(os.path.join(OUT, "tabulo.log"), "a")
+        self.proc = subprocess.Popen([os.path.join(self.dir, "tabulo")], cwd=self.dir, env=env,
+                                     stdout=self.log, stderr=self.log)
+        self.app = wait_for(self._find_app, 20, "Tabulo on the accessibility bus")
+        self.main = wait_for(lambda: self.top_level("Kavlor Tabulo V1.2"), 20, "the main window")
+        self.focus_main()
+
+    def focus_main(self):
+        """Gives the main window the keyboard focus (there is no window
+        manager to hand it back after a dialog closes)."""
+        wid = wait_for(lambda: self._window_id("Kavlor Tabulo"), 10, "the X window")
+        xdo("windowfocus", "--sync", wid)
+        time.sleep(0.3)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def _find_app(self):
+        desktop = Atspi.get_desktop(0)
+        for app in children(desktop):
+            try:
+                if app.get_process_id() == self.proc.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def _window_id(self, title):
+        r = subprocess.run(["xdotool", "search", "--name", title], capture_output=True, text=True)
+        ids = r.stdout.split()
+        return ids[-1] if ids else None
+
+    def top_level(self, name):
+        """A showing top-level window of the program whose title is `name`."""
+        for window in children(self.app):
+            try:
+                if window.get_name() == name and window.get_state_set().contains(
+                        Atspi.StateType.SHOWING):
+                    return window
+            except Exception:
+                continue
+        return None
+
+    def window(self, name, timeout=10):
+        return wait_for(lambda: self.top_level(name), timeout, "window " + name)
+
+    def status_text(self):
+        label = find(self.main, name="Status 0")
+        return text_of(label) if label is not None else None
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+        self.log.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class MainWindowTest(unittest.TestCase):
+    def setUp(self):
+        self.s = TabuloSession()
+
+    def tearDown(self):
+        self.s.close()
+
+    def test_menus_and_about_dialog(self):
+        s = self.s
+        for menu in ("Datei", "Optionen", "Hilfe"):
+            self.assertIsNotNone(find(s.main, name=menu), menu)
+        self.assertIsNotNone(find(s.main, name="Datei öffnen"))
+        self.assertIsNotNone(find(s.main, name="Programm beenden"))
+        screenshot("main-window.png")
+
+        key("alt+h")
+        key("b")
+        about = s.window("About")
+        program_dir = s.dir + "/"
+        wait_for(lambda: find(about, name=program_dir), 5, "program directory in the about box")
+        self.assertIsNotNone(find(about, name="Kavlor Tabulo V1.2"))
+        key("Return")
+        wait_for(lambda: s.top_level("About") is None, 5, "about box to close")
+
+        s.focus_main()
+        key("alt+d")
+        key("b")
+        wait_for(lambda: s.proc.poll() is not None, 10, "the program to end")
+        self.assertEqual(s.proc.returncode, 0)
+
+
+if __name__ == "__main__":
+    Atspi.init() if hasattr(Atspi, "init") else None
+    unittest.main(argv=[sys.argv[0], "-v"])
