@@ -271,6 +271,22 @@ TEST_F(DBGridTest, ColumnWidthsSetInCodeReachTheGrid) {
   for (int i = 0; i < Grid->ColumnCount(); ++i) EXPECT_EQ(Grid->ColWidth(Io() + i), 100);
 }
 
+TEST_F(DBGridTest, TheHorizontalBarShowsOnlyWhileColumnsOverflow) {
+  auto widths = [&](int w) {
+    for (int i = 0; i < Grid->ColumnCount(); ++i) Grid->Column(i).SetWidth(w);
+    QApplication::processEvents();
+  };
+  widths(40);
+  EXPECT_FALSE(Grid->horizontalScrollBar()->isVisible());
+  widths(200);
+  EXPECT_TRUE(Grid->horizontalScrollBar()->isVisible());
+  Grid->horizontalScrollBar()->setValue(2);
+  EXPECT_EQ(Grid->LeftCol(), Io() + 2);
+  widths(40);
+  EXPECT_FALSE(Grid->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(Grid->LeftCol(), Io());
+}
+
 TEST_F(DBGridTest, TheWheelMovesOneRecordPerNotch) {
   EXPECT_TRUE(Wheel(-240));
   EXPECT_EQ(Table.RecNo(), 3);
