@@ -131,6 +131,19 @@ TControlSubClass* TControlSubClass::RecordOf(const QWidget* control) {
   return control ? Installed().value(control, nullptr) : nullptr;
 }
 
+QStringList TControlSubClass::Listing() {
+  QStringList lines;
+  for (auto it = Installed().cbegin(); it != Installed().cend(); ++it) {
+    const QWidget* c = it.key();
+    const TControlSubClass* r = it.value();
+    lines << QString("%1.%2 (%3) by %4")
+                 .arg(c->window()->objectName(), c->objectName(), c->metaObject()->className(),
+                      r->Component ? r->Component->objectName() : QString("-"));
+  }
+  lines.sort();
+  return lines;
+}
+
 bool TControlSubClass::ComponentActive() const { return !Component || Component->Active(); }
 
 void TControlSubClass::Install() {

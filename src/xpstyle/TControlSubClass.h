@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QWidget>
 #include <QPointer>
+#include <QStringList>
 
 class QEvent;
 class TXPStyle;
@@ -116,6 +117,9 @@ class TControlSubClass : public QObject {
 
   // The record whose procedure the control currently runs, or null.
   static TControlSubClass* RecordOf(const QWidget* control);
+  // Every record that a control runs, for a debug listing: one line per
+  // control, "Form.Control (Class) by Component".
+  static QStringList Listing();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

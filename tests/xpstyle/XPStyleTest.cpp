@@ -33,6 +33,7 @@
 #include "xpstyle/TControlSubClass.h"
 #include "xpstyle/TXPStyle.h"
 #include "xpstyle/TXPStyleManager.h"
+#include "xpstyle/XPProxyStyle.h"
 
 // A popup menu component as the class library has it (the program uses
 // none; the theme hooks it all the same).
@@ -546,6 +547,64 @@ TEST(XPStyle, CreateMainFormXPStyleSetsTheStoredValues) {
   EXPECT_EQ(f.Themed(style).contains("Panel"), true);
   delete style;
   EXPECT_EQ(ManagerInstance, nullptr);
+}
+
+// ---- The proxy style routes owner-drawn items to their events ----
+
+TEST(XPProxyStyle, MenuItemsAreMeasuredAndDrawnByTheirEvents) {
+  InstallXPProxyStyle();
+  ASSERT_NE(qobject_cast<TXPProxyStyle*>(QApplication::style()), nullptr);
+  TSmallForm f;
+  QList<std::pair<QString, QRect>> drawn;
+  auto draw = [&drawn](TMenuItem* item, QPainter* painter, const QRect& rect, bool) {
+    ASSERT_NE(painter, nullptr);
+    drawn.append({item->objectName(), rect});
+  };
+  f.File->OnMeasureItem = [](TMenuItem*, int& w, int& h) {
+    w = 57;
+    h = 21;
+  };
+  f.File->OnDrawItem = draw;
+  for (TMenuItem* item : f.File->Items()) {
+    item->OnMeasureItem = [](TMenuItem*, int& w, int& h) {
+      w = 80;
+      h = 23;
+    };
+    item->OnDrawItem = draw;
+  }
+  EXPECT_EQ(f.Menu->actionGeometry(f.File).size(), QSize(57, 21));
+  TPopupMenuWindow* popup = f.File->SubMenu();
+  popup->ensurePolished();
+  const QRect open = popup->actionGeometry(f.Open);
+  EXPECT_EQ(open.size(), QSize(80, 23));
+  EXPECT_EQ(open.topLeft(), QPoint(3, 3));  // one-pixel frame, two-pixel margin
+  EXPECT_EQ(popup->actionGeometry(f.Recent).top(), 3 + 23);
+
+  popup->grab();
+  ASSERT_FALSE(drawn.isEmpty());
+  EXPECT_EQ(drawn.first().first, QString("ffnen1"));
+  EXPECT_EQ(drawn.first().second, open);
+  f.Menu->resize(400, f.Menu->sizeHint().height());
+  EXPECT_EQ(f.Menu->height(), 21);  // no margins around owner-drawn items
+  f.Menu->grab();
+  EXPECT_EQ(drawn.last().first, QString("Datei1"));
+}
+
+TEST(XPProxyStyle, ToolButtonsGoToTheBarsCustomDraw) {
+  InstallXPProxyStyle();
+  TSmallForm f;
+  int calls = 0;
+  QStyle::State seen;
+  f.Bar->OnCustomDrawButton = [&](TToolButton* button, QPainter*, const QStyleOptionToolButton& option) {
+    EXPECT_EQ(button->objectName(), QString("BarButton1"));
+    seen = option.state;
+    ++calls;
+    return true;
+  };
+  f.Bar->Button(0)->grab();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(seen & QStyle::State_Enabled);
+  EXPECT_FALSE(seen & QStyle::State_Sunken);
 }
 
 // ---- The manager ----
