@@ -25,6 +25,12 @@ TSession::~TSession() = default;
 QString TSession::LockFileName() { return QStringLiteral("Tabulo.lock"); }
 
 void TSession::SetNetFileDir(const QString& dir) {
+  if (dir.isEmpty()) {
+    D->Lock.reset();
+    D->NetDir.clear();
+    D->Refused = false;
+    return;
+  }
   const QString path = QDir(dir).absoluteFilePath(LockFileName());
   if (D->Lock && D->Lock->fileName() == path) return;
   D->Lock.reset();

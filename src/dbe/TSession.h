@@ -37,7 +37,7 @@ class TSession {
   static QString LockFileName();
 
   // Takes the lock file in `dir`; throws ETabuloError when another running
-  // program holds it.
+  // program holds it. An empty `dir` lets go of the lock.
   void SetNetFileDir(const QString& dir);
   QString NetFileDir() const;
   // True when another process holds the lock of the network control dir.

@@ -152,8 +152,7 @@ TEST(Session, AnotherRunningProgramKeepsItsWorkTable) {
   EXPECT_TRUE(QFile::exists(tableFile));
 
   // Leave the shared session usable for the other tests.
-  QTemporaryDir fresh;
-  session.SetNetFileDir(fresh.path());
+  session.SetNetFileDir(QString());
   EXPECT_FALSE(session.NetDirInUseByOther());
 }
 
