@@ -607,6 +607,32 @@ TEST(XPProxyStyle, ToolButtonsGoToTheBarsCustomDraw) {
   EXPECT_FALSE(seen & QStyle::State_Sunken);
 }
 
+// A paint counter for any widget.
+class TPaintCounter : public QObject {
+ public:
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+};
+
+TEST(XPStyle, AShownThemedFormSettlesAfterPainting) {
+  TSmallForm f("Shown");
+  TXPStyle* style = CreateMainFormXPStyle(f.Form.get());
+  f.Form->show();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  TPaintCounter counter;
+  for (QWidget* w : f.Form->findChildren<QWidget*>()) w->installEventFilter(&counter);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(counter.Paints, 0);  // painting asks for no further painting
+  const QStringList listing = TControlSubClass::Listing();
+  EXPECT_TRUE(listing.contains("Shown.Edit (TEdit) by XPStyle1"));
+  EXPECT_TRUE(listing.contains("Shown.Panel (TPanel) by XPStyle1"));
+  for (QWidget* w : f.Form->findChildren<QWidget*>()) w->removeEventFilter(&counter);
+  delete style;
+}
+
 // ---- The manager ----
 
 TEST(XPStyleManager, ElectionHandOverAndRestore) {
