@@ -1,14 +1,61 @@
 #include "dbe/TSession.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
+#include <cerrno>
 
 #include "dbe/DbeErrors.h"
 #include "dbe/TTableStore.h"
 
+namespace {
+
+// An exclusive lock on a file, held while the object lives. The kernel
+// drops it when the process ends in any way, so a crashed program never
+// leaves the directory locked; the descriptor is not inherited by programs
+// started from here (the help browser).
+class TLockFile {
+ public:
+  enum class TResult { Taken, InUse, Failed };
+  explicit TLockFile(const QString& path) : Path(path) {}
+  ~TLockFile() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  TLockFile(const TLockFile&) = delete;
+  TLockFile& operator=(const TLockFile&) = delete;
+
+  TResult Take() {
+    Fd = ::open(QFile::encodeName(Path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (Fd < 0) return TResult::Failed;
+    if (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(Fd);
+      Fd = -1;
+      return error == EWOULDBLOCK ? TResult::InUse : TResult::Failed;
+    }
+    // For whoever looks: which process holds it.
+    const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
+    if (::ftruncate(Fd, 0) == 0) {
+      [[maybe_unused]] const ssize_t written =
+          ::write(Fd, pid.constData(), static_cast<size_t>(pid.size()));
+    }
+    return TResult::Taken;
+  }
+  const QString& FilePath() const { return Path; }
+
+ private:
+  QString Path;
+  int Fd = -1;
+};
+
+}  // namespace
+
 struct TSession::TPrivate {
   QString NetDir;
-  std::unique_ptr<QLockFile> Lock;  // held while this session owns NetDir
+  std::unique_ptr<TLockFile> Lock;  // held while this session owns NetDir
   bool Refused = false;             // another running program holds NetDir
   QMap<QString, QMap<QString, QString>> Aliases;
 };
@@ -32,22 +79,22 @@ void TSession::SetNetFileDir(const QString& dir) {
     return;
   }
   const QString path = QDir(dir).absoluteFilePath(LockFileName());
-  if (D->Lock && D->Lock->fileName() == path) return;
+  if (D->Lock && D->Lock->FilePath() == path) return;
   D->Lock.reset();
   D->NetDir = dir;
   D->Refused = false;
-  auto lock = std::make_unique<QLockFile>(path);
-  // Only a lock whose program is no longer running is taken over, however
-  // old it is.
-  lock->setStaleLockTime(0);
-  if (!lock->tryLock(0)) {
-    if (lock->error() == QLockFile::LockFailedError) {
+  auto lock = std::make_unique<TLockFile>(path);
+  switch (lock->Take()) {
+    case TLockFile::TResult::Taken:
+      D->Lock = std::move(lock);
+      return;
+    case TLockFile::TResult::InUse:
       D->Refused = true;
       throw DbeErrors::WorkTableInUse();
-    }
-    throw DbeErrors::LockFailed(path);
+    case TLockFile::TResult::Failed:
+      break;
   }
-  D->Lock = std::move(lock);
+  throw DbeErrors::LockFailed(path);
 }
 
 QString TSession::NetFileDir() const { return D->NetDir; }

@@ -98,6 +98,10 @@ TEST(Session, SecondSessionOnTheSameDirectoryIsRefused) {
   first.SetNetFileDir(other.path());  // moving on frees the first directory
   second.SetNetFileDir(dir.path());
   EXPECT_FALSE(second.NetDirInUseByOther());
+  const QString missing = dir.filePath("missing");
+  EXPECT_EQ(ErrorOf([&] { first.SetNetFileDir(missing); }),
+            "Sperrdatei konnte nicht angelegt werden: " + missing + "/" + TSession::LockFileName());
+  EXPECT_FALSE(first.NetDirInUseByOther());
 }
 
 // A second running program, started as its own process.
