@@ -10,7 +10,9 @@ void TStatusBar::AddPanel(int width) {
   label->setFixedWidth(width);
   label->setFrameShape(QFrame::Panel);
   label->setFrameShadow(QFrame::Sunken);
-  label->setAccessibleName(QStringLiteral("Status %1").arg(Panels.size()));
+  // Screen readers read the panel's text as its name; the description tells
+  // which panel it is.
+  label->setAccessibleDescription(QStringLiteral("Status %1").arg(Panels.size()));
   addWidget(label);
   Panels.push_back(label);
 }

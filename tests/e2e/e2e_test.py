@@ -167,9 +167,64 @@ class TabuloSession:
     def window(self, name, timeout=10):
         return wait_for(lambda: self.top_level(name), timeout, "window " + name)
 
+    def dialog(self, timeout=10):
+        """The window the program shows besides the main window (a dialog,
+        whatever its title)."""
+        return wait_for(self._showing_dialog, timeout, "a dialog")
+
+    def _showing_dialog(self):
+        main_name = self.main.get_name()
+        for window in children(self.app):
+            try:
+                if window.get_name() != main_name and window.get_state_set().contains(
+                        Atspi.StateType.SHOWING):
+                    return window
+            except Exception:
+                continue
+        return None
+
+    def no_dialog(self, timeout=10):
+        wait_for(lambda: self._showing_dialog() is None, timeout, "the dialog to close")
+
+    def answer_file_dialog(self, path):
+        """Types `path` into the file dialog that is open and confirms it."""
+        self.dialog()
+        time.sleep(0.5)
+        key("ctrl+a")
+        type_text(path)
+        key("Return")
+        self.no_dialog()
+        self.focus_main()
+
+    def caption(self):
+        return self.main.get_name()
+
+    def grid_point(self, row, column):
+        """Screen point of a grid cell: row 0 is the title row, column 0 the
+        ID column (after the indicator column); columns are 100 pixels wide
+        after an open."""
+        grid = find(self.main, role="table", name="DBGrid1")
+        ext = grid.get_extents(Atspi.CoordType.SCREEN)
+        row_height = 18
+        return ext.x + 12 + column * 101 + 50, ext.y + row * row_height + row_height // 2
+
+    def click(self, point):
+        xdo("mousemove", "--sync", str(point[0]), str(point[1]))
+        xdo("click", "1")
+        time.sleep(0.3)
+
+    def wait_status(self, text):
+        wait_for(lambda: self.status_text() == text, 10, "status " + repr(text))
+
+    def wait_file(self, path):
+        wait_for(lambda: os.path.exists(path), 10, "file " + path)
+        time.sleep(0.3)
+        with open(path, "rb") as f:
+            return f.read()
+
     def status_text(self):
-        label = find(self.main, name="Status 0")
-        return text_of(label) if label is not None else None
+        label = find(self.main, predicate=lambda n: n.get_description() == "Status 0")
+        return label.get_name() if label is not None else None
 
     def close(self):
         if self.proc.poll() is None:
@@ -211,6 +266,101 @@ class MainWindowTest(unittest.TestCase):
         key("b")
         wait_for(lambda: s.proc.poll() is not None, 10, "the program to end")
         self.assertEqual(s.proc.returncode, 0)
+
+
+class DocumentTest(unittest.TestCase):
+    def setUp(self):
+        self.s = TabuloSession()
+
+    def tearDown(self):
+        self.s.close()
+
+    def open(self, name, content):
+        s = self.s
+        path = s.path(name)
+        with open(path, "wb") as f:
+            f.write(content)
+        key("alt+d")
+        key("f")
+        s.answer_file_dialog(path)
+        wait_for(lambda: s.caption() == "Kavlor Tabulo V1.2 - " + path, 10, "the caption")
+        s.wait_status("Ungespeichert")
+        return path
+
+    def test_open_edit_save_sort_save_as_and_html(self):
+        s = self.s
+        path = self.open("kunden.csv", "b;2\r\nä;1\r\n".encode("cp1252"))
+        screenshot("opened.png")
+
+        s.click(s.grid_point(1, 1))
+        type_text("X")
+        s.wait_status("Bearbeiten")
+        screenshot("editing.png")
+        key("Down")
+        s.wait_status("Gespeichert")
+        key("alt+d")
+        key("s")
+        s.wait_status("")
+        wait_for(lambda: open(path, "rb").read() == b"X;2;\r\n\xe4;1;\r\n", 10, "the saved file")
+
+        # A click on the title of Feld1 orders by it; Save as writes that order.
+        s.click(s.grid_point(0, 1))
+        screenshot("sorted.png")
+        key("alt+d")
+        key("a")
+        s.answer_file_dialog(s.path("sortiert.csv"))
+        self.assertEqual(s.wait_file(s.path("sortiert.csv")), b"\xe4;1;\r\nX;2;\r\n")
+        self.assertEqual(open(path, "rb").read(), b"X;2;\r\n\xe4;1;\r\n")
+
+        key("alt+d")
+        key("h")
+        s.answer_file_dialog(s.path("seite.html"))
+        page = s.wait_file(s.path("seite.html"))
+        self.assertIn(b"<title>Kavlor Tabulo V1.2- HTML Export</title>", page)
+        self.assertLess(page.index(b"<td>\xe4</td>"), page.index(b"<td>X</td>"))
+        screenshot("exported.png")
+
+    def test_settings_choose_tab_as_delimiter(self):
+        s = self.s
+        key("alt+o")
+        key("e")
+        dialog = s.dialog()
+        self.assertEqual(dialog.get_name(), "Einstellungen")
+        time.sleep(0.5)
+        screenshot("settings.png")
+        for _ in range(4):  # ";" "|" "," "." "Tab"
+            key("Down")
+        key("Return")
+        s.no_dialog()
+        ini = s.wait_file(s.path("Tabulo.ini"))
+        self.assertIn(b"Delimiter2=4", ini)
+        s.focus_main()
+        self.open("tab.txt", b"a\tb\r\n")
+        self.assertEqual(s.status_text(), "Ungespeichert")
+
+    def test_close_question_while_editing(self):
+        s = self.s
+        self.open("a.csv", b"a;b\r\n")
+        s.click(s.grid_point(1, 1))
+        type_text("Y")
+        s.wait_status("Bearbeiten")
+        key("alt+d")
+        key("b")
+        box = s.dialog()
+        self.assertIsNotNone(find(box, name="Nicht Gespeichert? Programm beenden?")
+                             or find(box, predicate=lambda n: "Nicht Gespeichert?" in (text_of(n) or "")))
+        screenshot("close-question.png")
+        key("alt+n")
+        s.no_dialog()
+        time.sleep(0.5)
+        self.assertIsNone(s.proc.poll())
+        self.assertEqual(s.status_text(), "Bearbeiten")
+        s.focus_main()
+        key("Escape")
+        s.wait_status("Gespeichert")
+        key("alt+d")
+        key("b")
+        wait_for(lambda: s.proc.poll() is not None, 10, "the program to end")
 
 
 if __name__ == "__main__":
