@@ -103,6 +103,8 @@ QList<QObject*> OwnedComponents(QObject* container) {
   QList<QObject*> owned;
   std::function<void(QObject*)> walk = [&](QObject* o) {
     for (QObject* child : o->children()) {
+      // A form deleting its children leaves empty places in the list.
+      if (!child) continue;
       owned.append(child);
       if (!OwnsComponents(child)) walk(child);
     }
@@ -280,7 +282,7 @@ void TXPStyle::SetDisableSubclassing(bool v) {
 void TXPStyle::RedrawMenuBar() {
   if (!FForm) return;
   for (QObject* child : FForm->children())
-    if (auto* menu = qobject_cast<TMainMenu*>(child)) menu->update();
+    if (auto* menu = child ? qobject_cast<TMainMenu*>(child) : nullptr) menu->update();
 }
 
 // ---- Working colours ----
@@ -339,7 +341,7 @@ void TXPStyle::ComputeWorkColors(int BitsPerPixel) {
 QList<TControlSubClass*> TXPStyle::SubClassRecords() const {
   QList<TControlSubClass*> records;
   for (QObject* child : children())
-    if (auto* record = qobject_cast<TControlSubClass*>(child)) records.append(record);
+    if (auto* record = child ? qobject_cast<TControlSubClass*>(child) : nullptr) records.append(record);
   return records;
 }
 

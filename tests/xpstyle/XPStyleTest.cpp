@@ -680,6 +680,24 @@ TEST(XPStyleManager, ElectionHandOverAndRestore) {
   TXPStyleManager::SetApplicationMainForm(nullptr);
 }
 
+TEST(XPStyleManager, ComponentDestroyedWithItsFormLeavesNothingBehind) {
+  auto main = std::make_unique<TSmallForm>("MainLike");
+  auto other = std::make_unique<TSmallForm>("Other");
+  CreateMainFormXPStyle(main->Form.get());
+  QCoreApplication::sendPostedEvents();
+  QEvent nudge(QEvent::User);
+  QCoreApplication::sendEvent(other->Form.get(), &nudge);
+  ASSERT_TRUE(other->Themed(ManagerInstance->ActiveComponent).contains("Edit"));
+  ASSERT_TRUE(other->File->OnDrawItem);
+  main.reset();  // the component goes with its form
+  EXPECT_EQ(ManagerInstance, nullptr);
+  for (QWidget* w : other->Form->findChildren<QWidget*>()) EXPECT_EQ(TControlSubClass::RecordOf(w), nullptr);
+  EXPECT_FALSE(other->File->OnDrawItem);
+  EXPECT_FALSE(other->Bar->OnCustomDrawButton);
+  other->Form->grab();  // paints without any theme
+  TXPStyleManager::SetApplicationMainForm(nullptr);
+}
+
 TEST(XPStyleManager, FormsCreatedLaterAreQueuedEvenWithTheOptOutTag) {
   auto early = std::make_unique<TSmallForm>("EarlyOptOut");
   SetTag(early->Form.get(), 999);
