@@ -26,6 +26,7 @@
 #include "toolkit/TProgressBar.h"
 #include "toolkit/TStatusBar.h"
 #include "toolkit/TToolBar.h"
+#include "xpstyle/TXPStyle.h"
 
 namespace {
 TMainForm* Instance = nullptr;
@@ -77,11 +78,16 @@ TMainForm::TMainForm(const QString& programFile, QWidget* parent) : TForm(parent
   StatusBar1->AddPanel(50);
   layout->addWidget(StatusBar1);
 
+  // The theme component comes last, when every control it styles exists.
+  XPStyle1 = CreateMainFormXPStyle(this);
   FormCreate(programFile);
   CenterOnScreen();
 }
 
 TMainForm::~TMainForm() {
+  // The theme goes first, while every control it restores still exists.
+  delete XPStyle1;
+  XPStyle1 = nullptr;
   if (Instance == this) Instance = nullptr;
 }
 
