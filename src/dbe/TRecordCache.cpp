@@ -9,8 +9,13 @@ const QByteArray* TRecordCache::Row(TTableStore& store, const std::vector<int>& 
                                     bool ascendingIds, int pos) {
   const int first = pos - pos % BlockSize;
   TBlock* block = nullptr;
-  for (TBlock& b : Blocks)
-    if (b.First == first) block = &b;
+  // Walks and painting stay in one block for a while.
+  if (Last < Blocks.size() && Blocks[Last].First == first) {
+    block = &Blocks[Last];
+  } else {
+    for (TBlock& b : Blocks)
+      if (b.First == first) block = &b;
+  }
   if (!block) {
     if (static_cast<int>(Blocks.size()) < MaxBlocks) {
       block = &Blocks.emplace_back();
@@ -29,6 +34,7 @@ const QByteArray* TRecordCache::Row(TTableStore& store, const std::vector<int>& 
     }
   }
   block->Used = ++Clock;
+  Last = static_cast<std::size_t>(block - Blocks.data());
   return block->Values.data() + static_cast<std::size_t>((pos - first) * Fields);
 }
 
@@ -38,12 +44,7 @@ void TRecordCache::Fill(TBlock& block, TTableStore& store, const std::vector<int
   const auto begin = order.begin() + block.First;
   if (ascendingIds) {
     // The IDs of neighbouring positions are the only IDs in their range.
-    int slot = 0;
-    store.ReadRange(*begin, *(begin + block.Count - 1), [&](const QByteArray* row) {
-      if (slot >= block.Count) return;
-      std::copy(row, row + Fields, block.Values.begin() + slot * Fields);
-      ++slot;
-    });
+    store.ReadRange(*begin, *(begin + block.Count - 1), block.Values.data(), block.Count);
     return;
   }
   // Scattered IDs: read them in ID order, which keeps the reads close.

@@ -32,4 +32,5 @@ class TRecordCache {
   std::vector<TBlock> Blocks;
   int Fields = 0;
   quint64 Clock = 0;
+  std::size_t Last = 0;  // the block used last
 };

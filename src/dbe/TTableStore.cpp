@@ -307,11 +307,6 @@ TTableStore::~TTableStore() {
   OpenFiles().remove(CanonicalKey(FilePath));
 }
 
-TSqlStatement& TTableStore::Prepared(std::unique_ptr<TSqlStatement>& slot, const QString& sql) {
-  if (!slot) slot = std::make_unique<TSqlStatement>(Db, sql);
-  return *slot;
-}
-
 void TTableStore::BindValues(TSqlStatement& statement, int first, const QByteArray* values) {
   for (int k = 1; k < FieldCount(); ++k) statement.BindText(first + k - 1, values[k]);
 }
@@ -337,8 +332,9 @@ QString SelectAll(const QStringList& names) {
 
 bool TTableStore::ReadRecord(int id, QByteArray* values) {
   std::lock_guard<std::mutex> lock(DbLock);
-  TSqlStatement& query = Prepared(
-      RecordStatement, SelectAll(Names) + QStringLiteral(" WHERE %1 = ?").arg(FieldColumn(Names[0])));
+  TSqlStatement& query = Prepared(RecordStatement, [&] {
+    return SelectAll(Names) + QStringLiteral(" WHERE %1 = ?").arg(FieldColumn(Names[0]));
+  });
   query.BindInt(1, id);
   const bool found = query.Step();
   if (found)
@@ -347,33 +343,32 @@ bool TTableStore::ReadRecord(int id, QByteArray* values) {
   return found;
 }
 
-void TTableStore::ReadRange(int first, int last,
-                            const std::function<void(const QByteArray* row)>& row) {
+int TTableStore::ReadRange(int first, int last, QByteArray* rows, int maxRows) {
   std::lock_guard<std::mutex> lock(DbLock);
-  TSqlStatement& query =
-      Prepared(RangeStatement, SelectAll(Names) + QStringLiteral(" WHERE %1 BETWEEN ? AND ?")
-                                                      .arg(FieldColumn(Names[0])));
+  TSqlStatement& query = Prepared(RangeStatement, [&] {
+    return SelectAll(Names) + QStringLiteral(" WHERE %1 BETWEEN ? AND ?").arg(FieldColumn(Names[0]));
+  });
   query.BindInt(1, first);
   query.BindInt(2, last);
-  std::vector<QByteArray> values(static_cast<std::size_t>(FieldCount()));
+  const int fields = FieldCount();
+  int count = 0;
   try {
-    while (query.Step()) {
-      for (int k = 0; k < FieldCount(); ++k) values[static_cast<std::size_t>(k)] = query.Text(k);
-      row(values.data());
-    }
+    for (; count < maxRows && query.Step(); ++count, rows += fields)
+      for (int k = 0; k < fields; ++k) rows[k] = query.Text(k);
   } catch (...) {
     query.Reset();
     throw;
   }
   query.Reset();
+  return count;
 }
 
 QByteArray TTableStore::ReadValue(int id, int field) {
   std::lock_guard<std::mutex> lock(DbLock);
-  TSqlStatement& query =
-      Prepared(ValueStatements[static_cast<std::size_t>(field)],
-               QStringLiteral("SELECT %1 FROM Records WHERE %2 = ?")
-                   .arg(FieldColumn(Names[field]), FieldColumn(Names[0])));
+  TSqlStatement& query = Prepared(ValueStatements[static_cast<std::size_t>(field)], [&] {
+    return QStringLiteral("SELECT %1 FROM Records WHERE %2 = ?")
+        .arg(FieldColumn(Names[field]), FieldColumn(Names[0]));
+  });
   query.BindInt(1, id);
   QByteArray value;
   if (query.Step()) value = query.Text(0);
@@ -389,19 +384,23 @@ void TTableStore::ScanField(int field,
   while (query.Step()) visit(static_cast<int>(query.Int(0)), query.TextView(1));
 }
 
+QString TTableStore::InsertSql() const {
+  QString marks;
+  for (int k = 1; k < FieldCount(); ++k) marks += ", ?";
+  return QStringLiteral("INSERT INTO Records VALUES (?%1)").arg(marks);
+}
+
 void TTableStore::SaveNextId() {
-  TSqlStatement& update =
-      Prepared(NextIdStatement, "UPDATE TabuloTable SET Value = ? WHERE Key = 'NextId'");
+  TSqlStatement& update = Prepared(NextIdStatement, [] {
+    return QStringLiteral("UPDATE TabuloTable SET Value = ? WHERE Key = 'NextId'");
+  });
   update.BindInt(1, NextId);
   update.Run();
 }
 
 int TTableStore::Insert(const QByteArray* values) {
   std::lock_guard<std::mutex> lock(DbLock);
-  QString marks;
-  for (int k = 1; k < FieldCount(); ++k) marks += ", ?";
-  TSqlStatement& insert =
-      Prepared(InsertStatement, QStringLiteral("INSERT INTO Records VALUES (?%1)").arg(marks));
+  TSqlStatement& insert = Prepared(InsertStatement, [&] { return InsertSql(); });
   const int id = NextId;
   ExecSql(Db, "BEGIN");
   try {
@@ -424,12 +423,13 @@ int TTableStore::Insert(const QByteArray* values) {
 void TTableStore::Update(int id, const QByteArray* values) {
   std::lock_guard<std::mutex> lock(DbLock);
   if (FieldCount() <= 1) return;
-  QString assignments;
-  for (int k = 1; k < FieldCount(); ++k)
-    assignments += (k > 1 ? ", " : "") + FieldColumn(Names[k]) + " = ?";
-  TSqlStatement& update =
-      Prepared(UpdateStatement, QStringLiteral("UPDATE Records SET %1 WHERE %2 = ?")
-                                    .arg(assignments, FieldColumn(Names[0])));
+  TSqlStatement& update = Prepared(UpdateStatement, [&] {
+    QString assignments;
+    for (int k = 1; k < FieldCount(); ++k)
+      assignments += (k > 1 ? ", " : "") + FieldColumn(Names[k]) + " = ?";
+    return QStringLiteral("UPDATE Records SET %1 WHERE %2 = ?")
+        .arg(assignments, FieldColumn(Names[0]));
+  });
   BindValues(update, 1, values);
   update.BindInt(FieldCount(), id);
   try {
@@ -443,8 +443,9 @@ void TTableStore::Update(int id, const QByteArray* values) {
 
 void TTableStore::Remove(int id) {
   std::lock_guard<std::mutex> lock(DbLock);
-  TSqlStatement& remove = Prepared(
-      DeleteStatement, QStringLiteral("DELETE FROM Records WHERE %1 = ?").arg(FieldColumn(Names[0])));
+  TSqlStatement& remove = Prepared(DeleteStatement, [&] {
+    return QStringLiteral("DELETE FROM Records WHERE %1 = ?").arg(FieldColumn(Names[0]));
+  });
   remove.BindInt(1, id);
   remove.Run();
   remove.Reset();
@@ -462,9 +463,7 @@ void TTableStore::BeginBulk() {
   // With no deleted records at the end the engine's own next key is NextId,
   // and letting it assign the key saves a lookup per record.
   BulkRowIdsMatch = maxId + 1 == NextId;
-  QString marks;
-  for (int k = 1; k < FieldCount(); ++k) marks += ", ?";
-  Prepared(BulkStatement, QStringLiteral("INSERT INTO Records VALUES (?%1)").arg(marks));
+  Prepared(BulkStatement, [&] { return InsertSql(); });
   ExecSql(Db, "BEGIN");
   BulkFirstId = NextId;
   Bulk = true;

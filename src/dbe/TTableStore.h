@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "dbe/TSession.h"
+#include "dbe/TSqlStatement.h"
 
 struct sqlite3;
-class TSqlStatement;
 
 struct TStoredIndex {
   QString Name;
@@ -55,9 +55,9 @@ class TTableStore {
   std::vector<int> ReadIds();
   // The record `id` as field values (ID as decimal text); false when absent.
   bool ReadRecord(int id, QByteArray* values);
-  // Records with first <= ID <= last in ID order: `row` receives each
-  // record's fields 0..N.
-  void ReadRange(int first, int last, const std::function<void(const QByteArray* row)>& row);
+  // Records with first <= ID <= last in ID order, at most maxRows of them,
+  // into `rows` (fields 0..N of each row after each other); returns how many.
+  int ReadRange(int first, int last, QByteArray* rows, int maxRows);
   QByteArray ReadValue(int id, int field);
   // Every (ID, value) of one field in ID order; the view is valid during the call.
   void ScanField(int field, const std::function<void(int id, QByteArrayView value)>& visit);
@@ -84,9 +84,15 @@ class TTableStore {
  private:
   struct TBatch;
   class TBulkWriter;
-  TSqlStatement& Prepared(std::unique_ptr<TSqlStatement>& slot, const QString& sql);
+  // The statement in `slot`, prepared from sql() the first time.
+  template <typename TSql>
+  TSqlStatement& Prepared(std::unique_ptr<TSqlStatement>& slot, TSql sql) {
+    if (!slot) slot = std::make_unique<TSqlStatement>(Db, sql());
+    return *slot;
+  }
   void BindValues(TSqlStatement& statement, int first, const QByteArray* values);
   void SaveNextId();
+  QString InsertSql() const;
   void StoreBatch(const TBatch& batch);  // with DbLock held
   [[noreturn]] void AbortBulk(std::exception_ptr error);
 

@@ -130,29 +130,33 @@ TEST_F(IndexOrder, PrimaryIndexByNameIsTheIdOrder) {
 }
 
 TEST_F(IndexOrder, LargeSortMatchesTheCollation) {
-  // Enough rows with shared prefixes, repeats and long values that every
-  // path of the sort is taken; checked against the sort key order.
+  // Enough rows for the sort to work in several pieces, with shared
+  // prefixes, repeats, case and accent variants and values longer than the
+  // sort's prefix; checked against the order of the sort keys.
   std::vector<QByteArray> values;
   const std::vector<QByteArray> stems = {W("Müller "), W("Muller "), W("MÜLLER "), W("Straße "),
                                          W("Strasse "), W("ÆRØ "), W("aerø "), ""};
-  for (int i = 0; i < 3000; ++i) {
-    QByteArray v = stems[static_cast<std::size_t>(i % 8)] + QByteArray::number(i * 37 % 101);
-    if (i % 5 == 0) v = v.repeated(4);  // longer than the sort's prefix
+  for (int i = 0; i < 150000; ++i) {
+    QByteArray v = stems[static_cast<std::size_t>(i % 8)] + QByteArray::number(i * 37 % 1009);
+    if (i % 5 == 0) v = v.repeated(4);
     values.push_back(v);
   }
   Table.BeginBulkAppend();
   for (const QByteArray& v : values) Table.BulkAppend({v});
   Table.EndBulkAppend();
   Table.SetIndexName("Feld1");
+
+  std::vector<QByteArray> keys;
+  for (const QByteArray& v : values) keys.push_back(TGermanCollation::SortKey(v));
   std::vector<int> expected(values.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i + 1);
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i);
   std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-    return TGermanCollation::SortKey(values[static_cast<std::size_t>(a - 1)]) <
-           TGermanCollation::SortKey(values[static_cast<std::size_t>(b - 1)]);
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
   });
-  std::vector<QByteArray> expectedIds;
-  for (int id : expected) expectedIds.push_back(QByteArray::number(id));
-  EXPECT_EQ(Column(Table, 0), expectedIds);
+  int mismatches = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    if (Table.ValueAt(static_cast<int>(i) + 1, 0) != QByteArray::number(expected[i] + 1)) ++mismatches;
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
