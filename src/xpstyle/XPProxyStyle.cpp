@@ -1,6 +1,7 @@
 #include "xpstyle/XPProxyStyle.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -79,12 +80,24 @@ void TXPProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
   QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+namespace {
+constexpr int MenuCheckMarkWidth = 13;
+}  // namespace
+
 QSize TXPProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                       const QWidget* widget) const {
   if (type == CT_MenuItem || type == CT_MenuBarItem) {
     if (TMenuItem* item = OwnerDrawnItem(widget); item && item->OnMeasureItem) {
       int width = 0, height = 0;
       item->OnMeasureItem(item, width, height);
+      // The system gives an owner-drawn menu-bar item room beyond what it
+      // measures: twice the menu font's average character width, so the
+      // caption and the selection's shadow fit.
+      if (type == CT_MenuBarItem && widget)
+        width += 2 * QFontMetrics(widget->font()).averageCharWidth();
+      // A popup item gets the width of a check mark on top (13 pixels less
+      // one), which keeps the caption clear of the frame.
+      if (type == CT_MenuItem) width += MenuCheckMarkWidth - 1;
       return QSize(width, height);
     }
   }
