@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -297,6 +298,7 @@ TTableStore::~TTableStore() {
   Writer.reset();
   InsertStatement.reset();
   BulkStatement.reset();
+  BulkGroupStatement.reset();
   UpdateStatement.reset();
   DeleteStatement.reset();
   RecordStatement.reset();
@@ -384,10 +386,13 @@ void TTableStore::ScanField(int field,
   while (query.Step()) visit(static_cast<int>(query.Int(0)), query.TextView(1));
 }
 
-QString TTableStore::InsertSql() const {
-  QString marks;
-  for (int k = 1; k < FieldCount(); ++k) marks += ", ?";
-  return QStringLiteral("INSERT INTO Records VALUES (?%1)").arg(marks);
+QString TTableStore::InsertSql(int rows) const {
+  QString row = QStringLiteral("(?");
+  for (int k = 1; k < FieldCount(); ++k) row += QStringLiteral(", ?");
+  row += QLatin1Char(')');
+  QStringList all;
+  for (int r = 0; r < rows; ++r) all << row;
+  return QStringLiteral("INSERT INTO Records VALUES ") + all.join(QStringLiteral(", "));
 }
 
 void TTableStore::SaveNextId() {
@@ -484,9 +489,9 @@ int TTableStore::BulkInsert(const std::vector<QByteArray>& values) {
   TBatch& batch = *Current;
   for (std::size_t k = 0; k < fields; ++k) {
     if (k < values.size()) {
-      const QByteArray& value = values[k];
+      const QByteArrayView value = CutAtNul(values[k]);
       batch.Lengths.push_back(static_cast<int>(value.size()));
-      batch.Bytes.append(value.constData(), value.size());
+      batch.Bytes.append(value.data(), value.size());
     } else {
       batch.Lengths.push_back(0);
     }
@@ -501,18 +506,26 @@ int TTableStore::BulkInsert(const std::vector<QByteArray>& values) {
 }
 
 void TTableStore::StoreBatch(const TBatch& batch) {
-  TSqlStatement& insert = *BulkStatement;
+  // Several rows per statement save much of the engine's work per step.
   const int fields = FieldCount() - 1;
+  const int group = std::clamp(32000 / (fields + 1), 1, 32);
+  if (!BulkGroupStatement && group > 1)
+    BulkGroupStatement = std::make_unique<TSqlStatement>(Db, InsertSql(group));
   const char* bytes = batch.Bytes.constData();
   const int* length = batch.Lengths.data();
-  for (int row = 0; row < batch.Count; ++row) {
-    if (BulkRowIdsMatch)
-      insert.BindNull(1);
-    else
-      insert.BindInt(1, batch.FirstId + row);
-    for (int k = 0; k < fields; ++k) {
-      insert.BindText(k + 2, CutAtNul(QByteArrayView(bytes, *length)));
-      bytes += *length++;
+  for (int row = 0; row < batch.Count;) {
+    const int rows = batch.Count - row >= group ? group : 1;
+    TSqlStatement& insert = rows > 1 ? *BulkGroupStatement : *BulkStatement;
+    for (int r = 0; r < rows; ++r, ++row) {
+      const int first = r * (fields + 1) + 1;
+      if (BulkRowIdsMatch)
+        insert.BindNull(first);
+      else
+        insert.BindInt(first, batch.FirstId + row);
+      for (int k = 0; k < fields; ++k) {
+        insert.BindText(first + 1 + k, QByteArrayView(bytes, *length));
+        bytes += *length++;
+      }
     }
     insert.Run();
   }
@@ -527,6 +540,7 @@ void TTableStore::AbortBulk(std::exception_ptr error) {
   {
     std::lock_guard<std::mutex> lock(DbLock);
     if (BulkStatement) BulkStatement->Reset();
+    if (BulkGroupStatement) BulkGroupStatement->Reset();
     if (!sqlite3_get_autocommit(Db)) sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   NextId = BulkFirstId;
@@ -554,6 +568,7 @@ void TTableStore::EndBulk() {
     }
     std::lock_guard<std::mutex> lock(DbLock);
     BulkStatement->Reset();
+    if (BulkGroupStatement) BulkGroupStatement->Reset();
     SaveNextId();
     ExecSql(Db, "COMMIT");
   } catch (...) {

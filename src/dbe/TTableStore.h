@@ -92,7 +92,7 @@ class TTableStore {
   }
   void BindValues(TSqlStatement& statement, int first, const QByteArray* values);
   void SaveNextId();
-  QString InsertSql() const;
+  QString InsertSql(int rows = 1) const;
   void StoreBatch(const TBatch& batch);  // with DbLock held
   [[noreturn]] void AbortBulk(std::exception_ptr error);
 
@@ -109,7 +109,7 @@ class TTableStore {
   std::unique_ptr<TBulkWriter> Writer;
   // Serialises the connection between the writer thread and the rest.
   std::mutex DbLock;
-  std::unique_ptr<TSqlStatement> InsertStatement, BulkStatement, UpdateStatement, DeleteStatement,
+  std::unique_ptr<TSqlStatement> InsertStatement, BulkStatement, BulkGroupStatement, UpdateStatement, DeleteStatement,
       RecordStatement, RangeStatement, NextIdStatement;
   std::vector<std::unique_ptr<TSqlStatement>> ValueStatements;
 };
