@@ -31,6 +31,7 @@ constexpr uint16_t LetterBase = 300;  // + 0..25 for a..z, 26 for thorn, 27 for 
 enum Tertiary : uint8_t { Lower = 0, Upper = 1, ExpandedLower = 2, ExpandedUpper = 3, Raised = 4 };
 
 // Accents in the order they follow the plain letter.
+// clang-format off
 uint8_t AccentWeight(char16_t mark) {
   switch (mark) {
     case 0: return 0;
@@ -49,6 +50,7 @@ uint8_t AccentWeight(char16_t mark) {
     default: return 16;
   }
 }
+// clang-format on
 constexpr uint8_t StrokeAccent = 13;  // o with stroke
 constexpr uint8_t EthAccent = 14;     // eth beside d
 constexpr uint8_t HookAccent = 15;    // f with hook
@@ -64,6 +66,7 @@ bool AlphaNumeric(char16_t u, QChar ch, TWeights& w, int b) {
     w.Tertiary[b] = tertiary;
     return true;
   };
+  // clang-format off
   switch (u) {
     case 0x00DF: return set(Letter('s'), Letter('s'), 0, ExpandedLower);  // ß
     case 0x00E6: return set(Letter('a'), Letter('e'), 0, ExpandedLower);  // æ
@@ -85,6 +88,7 @@ bool AlphaNumeric(char16_t u, QChar ch, TWeights& w, int b) {
     case 0x00B3: return set(DigitBase + 3, 0, 0, Raised);                 // ³
     default: break;
   }
+  // clang-format on
   if (u >= '0' && u <= '9') return set(static_cast<uint16_t>(DigitBase + (u - '0')), 0, 0, Lower);
   if (!ch.isLetter()) return false;
   const QString decomposition = ch.decomposition();

@@ -107,8 +107,8 @@ void TSession::AddStandardAlias(const QString& name, const QString& path,
                                 const QString& defaultDriver) {
   const QString key = name.toUpper();
   if (D->Aliases.contains(key)) throw DbeErrors::AliasExists(name);
-  D->Aliases.insert(key, {{QStringLiteral("PATH"), path},
-                          {QStringLiteral("DEFAULT DRIVER"), defaultDriver}});
+  D->Aliases.insert(
+      key, {{QStringLiteral("PATH"), path}, {QStringLiteral("DEFAULT DRIVER"), defaultDriver}});
 }
 
 bool TSession::IsAlias(const QString& name) const { return D->Aliases.contains(name.toUpper()); }

@@ -24,7 +24,7 @@ struct TTable::TPrivate {
 
   TTable* Q;
   QString Name;
-  QString Index;     // as set by SetIndexName
+  QString Index;      // as set by SetIndexName
   int SortField = 0;  // 0 = ID order, k = FeldK
   std::unique_ptr<TTableStore> Store;
   std::vector<std::unique_ptr<TField>> FieldObjects;
@@ -62,9 +62,7 @@ struct TTable::TPrivate {
     return Count() == 0 ? 0 : Pos + 1;
   }
 
-  const QByteArray* RecordAt(int pos) {
-    return Cache.Row(*Store, Order(), SortField == 0, pos);
-  }
+  const QByteArray* RecordAt(int pos) { return Cache.Row(*Store, Order(), SortField == 0, pos); }
 
   void CheckActive() const {
     if (!Active()) throw DbeErrors::NotOpen();
@@ -156,8 +154,10 @@ struct TTable::TPrivate {
     quint64 DataVersion, RecordVersion;
   };
   TSnapshot Snap() const {
-    return {Active(), State,  CurrentRow(), Active() ? Count() + (State == TDataSetState::dsInsert ? 1 : 0) : 0,
-            EofFlag,  BofFlag, DataVersion,  RecordVersion};
+    return {Active(),     State,
+            CurrentRow(), Active() ? Count() + (State == TDataSetState::dsInsert ? 1 : 0) : 0,
+            EofFlag,      BofFlag,
+            DataVersion,  RecordVersion};
   }
 
   void NotifyChanges(const TSnapshot& before) {
@@ -182,8 +182,7 @@ struct TTable::TPrivate {
   // error).
   class TScope {
    public:
-    explicit TScope(TPrivate& d)
-        : D(d), Before(d.Snap()), Exceptions(std::uncaught_exceptions()) {
+    explicit TScope(TPrivate& d) : D(d), Before(d.Snap()), Exceptions(std::uncaught_exceptions()) {
       ++D.ScopeDepth;
     }
     ~TScope() noexcept(false) {

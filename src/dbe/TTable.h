@@ -39,7 +39,8 @@ class TTable;
 // One field of the current record, reached through TTable::FieldByName.
 class TField {
  public:
-  TField(TTable* table, int index, QString name) : Table(table), Index(index), Name(std::move(name)) {}
+  TField(TTable* table, int index, QString name)
+      : Table(table), Index(index), Name(std::move(name)) {}
   const QString& FieldName() const { return Name; }
   int FieldNo() const { return Index; }  // 0 = ID
   QByteArray AsString() const;
@@ -101,7 +102,8 @@ class TTable : public QObject {
   // missing ones are stored empty, extra ones are ignored.
   void BeginBulkAppend();
   void BulkAppend(const std::vector<QByteArray>& values);
-  void EndBulkAppend();   // commits, positions on the first record, notifies DataSetChanged (unless controls are disabled; then EnableControls catches up)
+  void EndBulkAppend();  // commits, positions on the first record, notifies DataSetChanged (unless
+                         // controls are disabled; then EnableControls catches up)
 
   void DisableControls();
   // Notifies once with DataSetChanged when the count drops to 0 (with

@@ -47,8 +47,7 @@ sqlite3* OpenConnection(const QString& file, int flags) {
   const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
                                  flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    const QString message =
-        QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close(db);
     throw DbeErrors::DatabaseError(message);
   }
@@ -221,17 +220,14 @@ void TTableStore::Create(const QString& file, const std::vector<TFieldDef>& fiel
     throw;
   }
   QFile::remove(file + "-journal");
-  if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(file).constData()) !=
-      0) {
+  if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(file).constData()) != 0) {
     RemoveFileAndLeftovers(fresh);
     throw DbeErrors::DatabaseError(
         QStringLiteral("Tabellendatei kann nicht ersetzt werden: %1").arg(file));
   }
 }
 
-bool TTableStore::IsOpen(const QString& file) {
-  return OpenFiles().contains(CanonicalKey(file));
-}
+bool TTableStore::IsOpen(const QString& file) { return OpenFiles().contains(CanonicalKey(file)); }
 
 TTableStore::TTableStore(const QString& file) : FilePath(file) {
   if (!QFileInfo(file).isFile()) throw DbeErrors::TableNotFound(file);
@@ -246,7 +242,8 @@ TTableStore::TTableStore(const QString& file) : FilePath(file) {
             "PRAGMA cache_size=-8192; PRAGMA temp_store=MEMORY;");
     std::vector<int> types;
     {
-      TSqlStatement fieldsQuery(Db, "SELECT Name, Type, Required FROM TabuloFields ORDER BY Position");
+      TSqlStatement fieldsQuery(Db,
+                                "SELECT Name, Type, Required FROM TabuloFields ORDER BY Position");
       while (fieldsQuery.Step()) {
         Names << QString::fromUtf8(fieldsQuery.Text(0));
         types.push_back(static_cast<int>(fieldsQuery.Int(1)));
@@ -274,7 +271,8 @@ TTableStore::TTableStore(const QString& file) : FilePath(file) {
     }
     // Check that the records table has the catalog's columns.
     QString columns;
-    for (const QString& name : Names) columns += (columns.isEmpty() ? "" : ", ") + FieldColumn(name);
+    for (const QString& name : Names)
+      columns += (columns.isEmpty() ? "" : ", ") + FieldColumn(name);
     TSqlStatement probe(Db, QStringLiteral("SELECT %1 FROM Records LIMIT 0").arg(columns));
     // Take the exclusive lock now, not at the first write, so that no other
     // connection can read a table that is about to change.
@@ -348,7 +346,8 @@ bool TTableStore::ReadRecord(int id, QByteArray* values) {
 int TTableStore::ReadRange(int first, int last, QByteArray* rows, int maxRows) {
   std::lock_guard<std::mutex> lock(DbLock);
   TSqlStatement& query = Prepared(RangeStatement, [&] {
-    return SelectAll(Names) + QStringLiteral(" WHERE %1 BETWEEN ? AND ?").arg(FieldColumn(Names[0]));
+    return SelectAll(Names) +
+           QStringLiteral(" WHERE %1 BETWEEN ? AND ?").arg(FieldColumn(Names[0]));
   });
   query.BindInt(1, first);
   query.BindInt(2, last);

@@ -12,8 +12,8 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -109,7 +109,7 @@ class TTableStore {
   std::unique_ptr<TBulkWriter> Writer;
   // Serialises the connection between the writer thread and the rest.
   std::mutex DbLock;
-  std::unique_ptr<TSqlStatement> InsertStatement, BulkStatement, BulkGroupStatement, UpdateStatement, DeleteStatement,
-      RecordStatement, RangeStatement, NextIdStatement;
+  std::unique_ptr<TSqlStatement> InsertStatement, BulkStatement, BulkGroupStatement,
+      UpdateStatement, DeleteStatement, RecordStatement, RangeStatement, NextIdStatement;
   std::vector<std::unique_ptr<TSqlStatement>> ValueStatements;
 };

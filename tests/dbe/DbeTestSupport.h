@@ -36,7 +36,8 @@ inline void CreateTable(const QString& path, int fields) {
 inline void AppendRows(TTable& table, const TRows& rows) {
   for (const auto& row : rows) {
     table.Append();
-    for (std::size_t k = 0; k < row.size(); ++k) table.Fields(static_cast<int>(k) + 1).SetAsString(row[k]);
+    for (std::size_t k = 0; k < row.size(); ++k)
+      table.Fields(static_cast<int>(k) + 1).SetAsString(row[k]);
     table.Post();
   }
 }

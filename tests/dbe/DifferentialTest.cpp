@@ -47,7 +47,8 @@ class TModel {
   std::vector<std::vector<QByteArray>> Grid() const {
     std::vector<std::vector<QByteArray>> rows;
     const std::vector<int>& order = Order();
-    for (int i = 0; i < Count(); ++i) rows.push_back(Values(Records[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]));
+    for (int i = 0; i < Count(); ++i)
+      rows.push_back(Values(Records[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]));
     if (State == TDataSetState::dsEdit) rows[static_cast<std::size_t>(Pos)] = Pending;
     if (State == TDataSetState::dsInsert) rows.push_back(Pending);
     return rows;
@@ -110,7 +111,8 @@ class TModel {
     if (State == TDataSetState::dsInsert) return Cancel();
     if (Count() == 0) return EmptyDataSet;
     const int id = At(Pos).Id;
-    Records.erase(std::find_if(Records.begin(), Records.end(), [&](const TRecord& r) { return r.Id == id; }));
+    Records.erase(
+        std::find_if(Records.begin(), Records.end(), [&](const TRecord& r) { return r.Id == id; }));
     OrderValid = false;
     if (Pos >= Count()) Pos = std::max(0, Count() - 1);
     Browse();
@@ -176,7 +178,8 @@ class TModel {
     BrowseMode();
     for (const auto& row : rows) {
       std::vector<QByteArray> values(static_cast<std::size_t>(N));
-      for (std::size_t k = 0; k < values.size() && k < row.size(); ++k) values[k] = CutAtNul(row[k]);
+      for (std::size_t k = 0; k < values.size() && k < row.size(); ++k)
+        values[k] = CutAtNul(row[k]);
       Records.push_back({NextId++, values});
     }
     OrderValid = false;
@@ -199,7 +202,8 @@ class TModel {
     if (SortField > 0) {
       std::vector<QByteArray> keys;
       for (const TRecord& r : Records)
-        keys.push_back(TGermanCollation::SortKey(r.Values[static_cast<std::size_t>(SortField - 1)]));
+        keys.push_back(
+            TGermanCollation::SortKey(r.Values[static_cast<std::size_t>(SortField - 1)]));
       std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
       });
@@ -212,7 +216,8 @@ class TModel {
     return Records[static_cast<std::size_t>(Order()[static_cast<std::size_t>(pos)])];
   }
   TRecord& FindId(int id) {
-    return *std::find_if(Records.begin(), Records.end(), [&](const TRecord& r) { return r.Id == id; });
+    return *std::find_if(Records.begin(), Records.end(),
+                         [&](const TRecord& r) { return r.Id == id; });
   }
   int PositionOf(int id) const {
     const std::vector<int>& order = Order();
@@ -261,11 +266,26 @@ TEST_P(Differential, RandomSequencesMatchTheModel) {
   TModel model(fields);
   std::mt19937 random(GetParam());
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  const std::vector<QByteArray> pool = {"",          "a",        "A",          W("ä"),    W("Ä"),
-                                        "b",         "apfel",    "Apfel",      W("Äpfel"), W("Straße"),
-                                        "Strasse",   "10",       "9",          " x",      "-x",
-                                        QByteArray(300, 'L'), QByteArray("n\0ul", 4), W("Müller"),
-                                        "Muller",    "z"};
+  const std::vector<QByteArray> pool = {"",
+                                        "a",
+                                        "A",
+                                        W("ä"),
+                                        W("Ä"),
+                                        "b",
+                                        "apfel",
+                                        "Apfel",
+                                        W("Äpfel"),
+                                        W("Straße"),
+                                        "Strasse",
+                                        "10",
+                                        "9",
+                                        " x",
+                                        "-x",
+                                        QByteArray(300, 'L'),
+                                        QByteArray("n\0ul", 4),
+                                        W("Müller"),
+                                        "Muller",
+                                        "z"};
   auto value = [&] { return pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))]; };
 
   for (int step = 0; step < 2500; ++step) {

@@ -22,16 +22,16 @@ TEST(GermanCollation, OrderedPairs) {
       {"Äpfel", "Bäcker"},
       {"Muller", "Müller"},
       {"Müller", "Mullera"},
-      {"Strasse", "Straße"},   // ß counts as ss
+      {"Strasse", "Straße"},  // ß counts as ss
       {"Straße", "Strassen"},
       {"Ärger", "Arzt"},
-      {"Ölung", "zz"},         // Ö sorts with o, before z
-      {" a", "-a"},            // blanks before punctuation
-      {"-a", "0"},             // punctuation before digits
-      {"10", "9"},             // digits character by character
-      {"9", "a"},              // digits before letters
+      {"Ölung", "zz"},  // Ö sorts with o, before z
+      {" a", "-a"},     // blanks before punctuation
+      {"-a", "0"},      // punctuation before digits
+      {"10", "9"},      // digits character by character
+      {"9", "a"},       // digits before letters
       {"e", "é"},
-      {"é", "è"},              // accents in a fixed order
+      {"é", "è"},  // accents in a fixed order
       {"o", "ø"},
       {"ae", "æ"},
       {"Zürich", "Zz"},
@@ -64,7 +64,9 @@ TEST(GermanCollation, CompareSortKeyAndPrefixAgree) {
   };
   for (int i = 0; i < 20000; ++i) {
     QByteArray a = text(), b = i % 3 ? text() : a;
-    if (i % 5 == 0 && !b.isEmpty()) b[static_cast<int>(random() % b.size())] = alphabet[static_cast<int>(random() % alphabet.size())];
+    if (i % 5 == 0 && !b.isEmpty())
+      b[static_cast<int>(random() % b.size())] =
+          alphabet[static_cast<int>(random() % alphabet.size())];
     const int c = Sign(TGermanCollation::Compare(a, b));
     ASSERT_EQ(c, Sign(TGermanCollation::SortKey(a).compare(TGermanCollation::SortKey(b))))
         << a.toHex().constData() << " " << b.toHex().constData();

@@ -20,11 +20,11 @@ class IndexOrder : public TTableFixture {
 
 TEST_F(IndexOrder, FieldIndexOrdersLikeAGermanDictionaryWithTiesById) {
   // Feld2 tells the rows apart where Feld1 is equal.
-  const TRows rows = {{W("Zürich"), "1"}, {W("apfel"), "2"},  {W("Äpfel"), "3"},
-                      {W("Apfel"), "4"},  {W("Straße"), "5"}, {W("Strasse"), "6"},
-                      {W("10"), "7"},     {W("9"), "8"},      {W("Apfel"), "9"},
-                      {W(""), "10"},      {W("Zz"), "11"},    {W("Bäcker"), "12"},
-                      {W("Backer"), "13"}, {W("-x"), "14"},   {W("Muller"), "15"},
+  const TRows rows = {{W("Zürich"), "1"},  {W("apfel"), "2"},   {W("Äpfel"), "3"},
+                      {W("Apfel"), "4"},   {W("Straße"), "5"},  {W("Strasse"), "6"},
+                      {W("10"), "7"},      {W("9"), "8"},       {W("Apfel"), "9"},
+                      {W(""), "10"},       {W("Zz"), "11"},     {W("Bäcker"), "12"},
+                      {W("Backer"), "13"}, {W("-x"), "14"},     {W("Muller"), "15"},
                       {W("Müller"), "16"}, {W("Mullera"), "17"}};
   AppendRows(Table, rows);
   Table.SetIndexName("Feld1");
@@ -43,7 +43,8 @@ TEST_F(IndexOrder, EveryWalkFollowsTheIndex) {
   AppendRows(Table, {{"c", "1"}, {"a", "2"}, {"b", "3"}});
   Table.SetIndexName("Feld1");
   std::vector<QByteArray> walked;
-  for (Table.First(); !Table.Eof(); Table.Next()) walked.push_back(Table.FieldByName("Feld1").AsString());
+  for (Table.First(); !Table.Eof(); Table.Next())
+    walked.push_back(Table.FieldByName("Feld1").AsString());
   EXPECT_EQ(walked, (std::vector<QByteArray>{"a", "b", "c"}));
   Table.Last();
   EXPECT_EQ(Table.FieldByName("Feld1").AsString(), "c");
@@ -134,8 +135,8 @@ TEST_F(IndexOrder, LargeSortMatchesTheCollation) {
   // prefixes, repeats, case and accent variants and values longer than the
   // sort's prefix; checked against the order of the sort keys.
   std::vector<QByteArray> values;
-  const std::vector<QByteArray> stems = {W("Müller "), W("Muller "), W("MÜLLER "), W("Straße "),
-                                         W("Strasse "), W("ÆRØ "), W("aerø "), ""};
+  const std::vector<QByteArray> stems = {W("Müller "),  W("Muller "), W("MÜLLER "), W("Straße "),
+                                         W("Strasse "), W("ÆRØ "),    W("aerø "),   ""};
   for (int i = 0; i < 150000; ++i) {
     QByteArray v = stems[static_cast<std::size_t>(i % 8)] + QByteArray::number(i * 37 % 1009);
     if (i % 5 == 0) v = v.repeated(4);
@@ -155,7 +156,8 @@ TEST_F(IndexOrder, LargeSortMatchesTheCollation) {
   });
   int mismatches = 0;
   for (std::size_t i = 0; i < expected.size(); ++i)
-    if (Table.ValueAt(static_cast<int>(i) + 1, 0) != QByteArray::number(expected[i] + 1)) ++mismatches;
+    if (Table.ValueAt(static_cast<int>(i) + 1, 0) != QByteArray::number(expected[i] + 1))
+      ++mismatches;
   EXPECT_EQ(mismatches, 0);
 }
 

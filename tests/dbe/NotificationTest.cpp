@@ -19,7 +19,8 @@ class Notifications : public TTableFixture {
     Source.SetDataSet(&Table);
     Events.clear();
     States.clear();
-    QObject::connect(&Source, &TDataSource::DataEvent, [this](TDataEvent e) { Events.push_back(e); });
+    QObject::connect(&Source, &TDataSource::DataEvent,
+                     [this](TDataEvent e) { Events.push_back(e); });
     QObject::connect(&Source, &TDataSource::DataChange,
                      [this](TDataSetState s) { States.push_back(s); });
   }

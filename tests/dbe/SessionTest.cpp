@@ -7,8 +7,8 @@
 #include <QProcess>
 
 #include "DbeTestSupport.h"
-#include "table/WorkTable.h"
 #include "common/TestSupport.h"
+#include "table/WorkTable.h"
 
 using namespace DbeTest;
 
@@ -49,8 +49,9 @@ TEST(Session, CreateTableReplacesTheTableWithItsIndexes) {
 
 TEST(Session, CreateTableFailures) {
   QTemporaryDir dir;
-  EXPECT_TRUE(ErrorOf([&] { CreateTable(dir.filePath("missing/database"), 1); })
-                  .startsWith("Datenbankfehler: "));
+  EXPECT_TRUE(ErrorOf([&] {
+                CreateTable(dir.filePath("missing/database"), 1);
+              }).startsWith("Datenbankfehler: "));
   const QString path = dir.filePath("database");
   CreateTable(path, 1);
   TTable table;
@@ -63,8 +64,8 @@ TEST(Session, CreateTableFailures) {
   second.SetTableName(path);
   EXPECT_EQ(ErrorOf([&] { second.Open(); }), "Tabelle ist bereits geöffnet: " + path + ".DB");
   EXPECT_TRUE(ErrorOf([&] {
-                TSession::Default().CreateTable(path + "2", {{"Feld1", TFieldType::ftString, 9, false}},
-                                                {});
+                TSession::Default().CreateTable(path + "2",
+                                                {{"Feld1", TFieldType::ftString, 9, false}}, {});
               }).startsWith("Ungültige Tabellendefinition"));
   EXPECT_EQ(ErrorOf([&] {
               TSession::Default().CreateTable(path + "2", {{"ID", TFieldType::ftAutoInc, 0, false}},
@@ -91,7 +92,9 @@ TEST(Session, SecondSessionOnTheSameDirectoryIsRefused) {
             "Die Arbeitstabelle wird von einem anderen laufenden Tabulo benutzt.");
   EXPECT_TRUE(second.NetDirInUseByOther());
   EXPECT_FALSE(first.NetDirInUseByOther());
-  EXPECT_EQ(ErrorOf([&] { second.CreateTable(dir.filePath("t"), {{"ID", TFieldType::ftAutoInc, 0, false}}, {}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              second.CreateTable(dir.filePath("t"), {{"ID", TFieldType::ftAutoInc, 0, false}}, {});
+            }),
             "Die Arbeitstabelle wird von einem anderen laufenden Tabulo benutzt.");
   first.SetNetFileDir(dir.path());  // the same directory again: kept
   QTemporaryDir other;
@@ -108,7 +111,8 @@ TEST(Session, SecondSessionOnTheSameDirectoryIsRefused) {
 class LockHolder {
  public:
   explicit LockHolder(const QString& programDir, bool create = false) {
-    Process.start(DBE_LOCK_HOLDER, create ? QStringList{programDir, "create"} : QStringList{programDir});
+    Process.start(DBE_LOCK_HOLDER,
+                  create ? QStringList{programDir, "create"} : QStringList{programDir});
   }
   ~LockHolder() {
     Process.closeWriteChannel();

@@ -202,7 +202,8 @@ TEST_F(TableOperations, WalkFromFirstToEnd) {
   EXPECT_TRUE(Table.Eof());  // at once on an empty table
   Load({{"a"}, {"b"}, {"c"}});
   std::vector<QByteArray> walked;
-  for (Table.First(); !Table.Eof(); Table.Next()) walked.push_back(Table.FieldByName("Feld1").AsString());
+  for (Table.First(); !Table.Eof(); Table.Next())
+    walked.push_back(Table.FieldByName("Feld1").AsString());
   EXPECT_EQ(walked, (std::vector<QByteArray>{"a", "b", "c"}));
   EXPECT_EQ(Table.RecNo(), 3);
 }
@@ -219,17 +220,73 @@ struct TMoveCase {
 TEST_F(TableOperations, MovesSetPositionAndEnds) {
   Load({{"a"}, {"b"}, {"c"}, {"d"}});
   const std::vector<TMoveCase> cases = {
-      {"first", [](TTable& t) { t.First(); return 0; }, 0, 1, true, false},
-      {"last", [](TTable& t) { t.Last(); return 0; }, 0, 4, false, true},
-      {"next from 2", [](TTable& t) { t.SetRecNo(2); t.Next(); return 0; }, 0, 3, false, false},
-      {"next on last", [](TTable& t) { t.SetRecNo(4); return t.MoveBy(1); }, 0, 4, false, true},
-      {"prior after end", [](TTable& t) { t.Last(); return t.MoveBy(-1); }, -1, 3, false, false},
-      {"prior on first", [](TTable& t) { t.First(); return t.MoveBy(-1); }, 0, 1, true, false},
-      {"by 2", [](TTable& t) { t.First(); return t.MoveBy(2); }, 2, 3, false, false},
-      {"past the end", [](TTable& t) { t.SetRecNo(2); return t.MoveBy(10); }, 2, 4, false, true},
-      {"past the start", [](TTable& t) { t.SetRecNo(3); return t.MoveBy(-10); }, -2, 1, true, false},
-      {"rec no clamps high", [](TTable& t) { t.SetRecNo(99); return 0; }, 0, 4, false, false},
-      {"rec no clamps low", [](TTable& t) { t.SetRecNo(-3); return 0; }, 0, 1, false, false},
+      {"first",
+       [](TTable& t) {
+         t.First();
+         return 0;
+       },
+       0, 1, true, false},
+      {"last",
+       [](TTable& t) {
+         t.Last();
+         return 0;
+       },
+       0, 4, false, true},
+      {"next from 2",
+       [](TTable& t) {
+         t.SetRecNo(2);
+         t.Next();
+         return 0;
+       },
+       0, 3, false, false},
+      {"next on last",
+       [](TTable& t) {
+         t.SetRecNo(4);
+         return t.MoveBy(1);
+       },
+       0, 4, false, true},
+      {"prior after end",
+       [](TTable& t) {
+         t.Last();
+         return t.MoveBy(-1);
+       },
+       -1, 3, false, false},
+      {"prior on first",
+       [](TTable& t) {
+         t.First();
+         return t.MoveBy(-1);
+       },
+       0, 1, true, false},
+      {"by 2",
+       [](TTable& t) {
+         t.First();
+         return t.MoveBy(2);
+       },
+       2, 3, false, false},
+      {"past the end",
+       [](TTable& t) {
+         t.SetRecNo(2);
+         return t.MoveBy(10);
+       },
+       2, 4, false, true},
+      {"past the start",
+       [](TTable& t) {
+         t.SetRecNo(3);
+         return t.MoveBy(-10);
+       },
+       -2, 1, true, false},
+      {"rec no clamps high",
+       [](TTable& t) {
+         t.SetRecNo(99);
+         return 0;
+       },
+       0, 4, false, false},
+      {"rec no clamps low",
+       [](TTable& t) {
+         t.SetRecNo(-3);
+         return 0;
+       },
+       0, 1, false, false},
   };
   for (const TMoveCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -324,10 +381,9 @@ TEST_F(TableOperations, ManyRecordsReadBackInAppendOrder) {
 
 TEST_F(TableOperations, RequiredFieldMustHaveAValue) {
   Table.Close();
-  TSession::Default().CreateTable(Path(),
-                                  {{"ID", TFieldType::ftAutoInc, 0, false},
-                                   {"Name", TFieldType::ftString, 20, true}},
-                                  {});
+  TSession::Default().CreateTable(
+      Path(), {{"ID", TFieldType::ftAutoInc, 0, false}, {"Name", TFieldType::ftString, 20, true}},
+      {});
   Table.Open();
   Table.Append();
   EXPECT_EQ(ErrorOf([&] { Table.Post(); }), "Feld 'Name' muss einen Wert haben");
