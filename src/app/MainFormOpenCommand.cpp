@@ -28,6 +28,10 @@ class TLoadScope {
     Frozen = true;
     Form.Panel4->show();
     Form.ProgressBar1->show();
+    // Paint once now (no user input is taken): the window shows the progress
+    // panel, and the place where the file dialog was, before the load holds
+    // the event loop.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   ~TLoadScope() {
     Form.ProgressBar1->hide();
