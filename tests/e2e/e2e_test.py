@@ -88,6 +88,11 @@ def text_of(node):
     return node.get_name()
 
 
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def xdo(*args):
     subprocess.run(["xdotool", *args], check=True)
 
@@ -116,6 +121,9 @@ class TabuloSession:
         shutil.copy2(os.path.join(BUILD, "tabulo"), self.dir)
         shutil.copytree(os.path.join(BUILD, "help"), os.path.join(self.dir, "help"))
         os.mkdir(os.path.join(self.dir, "database"))
+        # Left over from an earlier run; the start must clear it.
+        with open(os.path.join(self.dir, "database", "database.DB"), "wb") as f:
+            f.write(b"old work table")
         env = dict(os.environ)
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         env["QT_ACCESSIBILITY"] = "1"
@@ -251,6 +259,7 @@ class MainWindowTest(unittest.TestCase):
         self.assertIsNotNone(find(s.main, name="Datei öffnen"))
         self.assertIsNotNone(find(s.main, name="Programm beenden"))
         screenshot("main-window.png")
+        self.assertEqual(os.listdir(s.path("database")), [])
 
         key("alt+h")
         key("b")
@@ -301,7 +310,7 @@ class DocumentTest(unittest.TestCase):
         key("alt+d")
         key("s")
         s.wait_status("")
-        wait_for(lambda: open(path, "rb").read() == b"X;2;\r\n\xe4;1;\r\n", 10, "the saved file")
+        wait_for(lambda: read_bytes(path) == b"X;2;\r\n\xe4;1;\r\n", 10, "the saved file")
 
         # A click on the title of Feld1 orders by it; Save as writes that order.
         s.click(s.grid_point(0, 1))
@@ -310,7 +319,7 @@ class DocumentTest(unittest.TestCase):
         key("a")
         s.answer_file_dialog(s.path("sortiert.csv"))
         self.assertEqual(s.wait_file(s.path("sortiert.csv")), b"\xe4;1;\r\nX;2;\r\n")
-        self.assertEqual(open(path, "rb").read(), b"X;2;\r\n\xe4;1;\r\n")
+        self.assertEqual(read_bytes(path), b"X;2;\r\n\xe4;1;\r\n")
 
         key("alt+d")
         key("h")
