@@ -162,4 +162,47 @@ TEST_F(MainFormTest, StatusFollowsTheTableAndTheCloseQueryAsksWhileEditing) {
   EXPECT_TRUE(messages.Shown().empty());
 }
 
+TEST_F(MainFormTest, RecordButtonsNeedAFileThenWorkOnTheTable) {
+  using THandler = void (TMainForm::*)();
+  for (THandler handler : {&TMainForm::Button3Click, &TMainForm::BitBtn7Click, &TMainForm::BitBtn8Click,
+                           &TMainForm::BitBtn10Click, &TMainForm::BitBtn1Click, &TMainForm::BitBtn9Click}) {
+    TMessageRecorder messages;
+    (Form.get()->*handler)();
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.LastText(), "Leider nicht möglich, da noch keine Daten geladen wurden!");
+  }
+
+  WriteBytes(Dir.filePath("a.csv"), "a;1\r\nb;2\r\nc;3\r\n");
+  AnswerDialog("a.csv");
+  Form->ffnen1Click();
+  TMessageRecorder messages;
+  Form->BitBtn1Click();  // "Letzter"
+  EXPECT_EQ(Form->Table1->RecNo(), 3);
+  messages.Answer(TMsgResult::No);
+  Form->BitBtn8Click();  // "Löschen", answered No
+  EXPECT_EQ(Form->Table1->RecordCount(), 3);
+  Form->BitBtn8Click();  // answered Yes
+  EXPECT_EQ(Form->Table1->RecordCount(), 2);
+  Form->BitBtn10Click();  // "Erster"
+  Form->BitBtn7Click();   // "Bearbeiten"
+  Form->Table1->FieldByName("Feld1").SetAsString("z");
+  Form->BitBtn9Click();  // "Post"
+  EXPECT_EQ(Form->StatusText(), "Gespeichert");
+  Form->Button3Click();  // "Neu"
+  EXPECT_EQ(Form->StatusText(), "Einfügen");
+  Form->Table1->FieldByName("Feld2").SetAsString("4");
+  Form->BitBtn9Click();
+  EXPECT_EQ(Form->Table1->RecordCount(), 3);
+  EXPECT_EQ(Value(1, 1), "z");
+  EXPECT_EQ(Value(3, 2), "4");
+
+  // Title clicks: Feld1 orders by it, a second click returns to the file's order.
+  Form->DBGrid1TitleClick(1);
+  EXPECT_EQ(Form->Table1->IndexName(), "Feld1");
+  EXPECT_EQ(Value(2, 1), "b");
+  Form->DBGrid1TitleClick(1);
+  EXPECT_EQ(Form->Table1->IndexName(), "");
+  EXPECT_EQ(Value(1, 1), "z");
+}
+
 }  // namespace
