@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/MainFormFixture.h"
 #include "app/TMainForm.h"
 #include "app/TabuloApplication.h"
 #include "common/TestSupport.h"
@@ -27,41 +28,7 @@ namespace {
 
 const QString Guard = "Noch keine Daten geladen, Speichern nicht möglich!";
 
-class MainFormSaveTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(Dir.isValid());
-    QDir(Dir.path()).mkpath("database");
-    Form = std::make_unique<TMainForm>(Dir.filePath("tabulo"));
-    Form->Delimiter = ";";
-    Form->QuoteSetting = "keiner";
-  }
-  void TearDown() override {
-    Form->Table1->Close();
-    SetFileDialogHandler({});
-  }
-
-  // Answers every file dialog with `name` in the program directory (cancel
-  // for an empty name) and keeps the requests.
-  void AnswerDialogs(const QString& name) {
-    SetFileDialogHandler([this, name](const TFileDialogRequest& r) -> std::optional<QString> {
-      Requests.push_back(r);
-      if (name.isEmpty()) return std::nullopt;
-      return Dir.filePath(name);
-    });
-  }
-  void Open(const QString& name, const QByteArray& bytes) {
-    WriteBytes(Dir.filePath(name), bytes);
-    AnswerDialogs(name);
-    Form->ffnen1Click();
-    Requests.clear();
-  }
-  QByteArray File(const QString& name) { return ReadBytes(Dir.filePath(name)); }
-
-  QTemporaryDir Dir;
-  std::unique_ptr<TMainForm> Form;
-  std::vector<TFileDialogRequest> Requests;
-};
+using MainFormSaveTest = TMainFormFixture;
 
 TEST_F(MainFormSaveTest, NothingWorksBeforeAFileIsOpened) {
   AnswerDialogs("out.csv");

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "app/MainFormFixture.h"
 #include "app/TMainForm.h"
 #include "common/TestSupport.h"
 #include "dbe/TTable.h"
@@ -19,36 +20,15 @@ using TestSupport::WriteBytes;
 
 namespace {
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public TMainFormFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Dir.isValid());
     QDir(Dir.path()).mkpath("database/sub");
     WriteBytes(Dir.filePath("database/stale.DB"), "old");
-    Form = std::make_unique<TMainForm>(Dir.filePath("tabulo"));
-    Form->Delimiter = ";";
-    Form->QuoteSetting = "keiner";
+    TMainFormFixture::SetUp();
   }
-  void TearDown() override {
-    Form->Table1->Close();
-    SetFileDialogHandler({});
-  }
-
-  // Answers the next file dialog with `name` in the program directory, or
-  // cancels it for an empty name.
-  void AnswerDialog(const QString& name) {
-    SetFileDialogHandler([this, name](const TFileDialogRequest& r) -> std::optional<QString> {
-      LastRequest = r;
-      if (name.isEmpty()) return std::nullopt;
-      return Dir.filePath(name);
-    });
-  }
-
-  QByteArray Value(int recNo, int field) { return Form->Table1->ValueAt(recNo, field); }
-
-  QTemporaryDir Dir;
-  std::unique_ptr<TMainForm> Form;
-  TFileDialogRequest LastRequest{};
+  void AnswerDialog(const QString& name) { AnswerDialogs(name); }
+  const TFileDialogRequest& LastRequest() const { return Requests.back(); }
 };
 
 TEST_F(MainFormTest, CreationSetsTheDocumentStateAndEmptiesTheDatabaseDirectory) {
@@ -70,8 +50,8 @@ TEST_F(MainFormTest, OpenLoadsTheFileWithCaptionFieldCountAndProgress) {
   AnswerDialog("a.csv");
   Form->ffnen1Click();
 
-  EXPECT_EQ(LastRequest.InitialDir, Form->ProgramDir);
-  EXPECT_EQ(LastRequest.Filter, "CSV-Dateien|*.csv|Textdateien|*.txt|Alle Dateien|*.*");
+  EXPECT_EQ(LastRequest().InitialDir, Form->ProgramDir);
+  EXPECT_EQ(LastRequest().Filter, "CSV-Dateien|*.csv|Textdateien|*.txt|Alle Dateien|*.*");
   EXPECT_EQ(Form->windowTitle(), "Kavlor Tabulo V1.2 - " + Dir.filePath("a.csv"));
   EXPECT_EQ(Form->FieldCount, 4);  // the last line's non-empty fourth value is kept
   ASSERT_EQ(Form->Table1->RecordCount(), 4);
