@@ -64,6 +64,9 @@ void TMainForm::ffnen1Click() {
   // A file that cannot be read (or is not text) leaves everything loaded
   // before as it was.
   const TCsvText text = TCsvText::Read(fileName);
+  const QString previousCaption = windowTitle();
+  const int previousFieldCount = FieldCount;
+  const bool previousLoaded = Table1->Active();
   setWindowTitle(CsvImportTexts::Caption(AppTitle, fileName));
   TLineSplitter splitter(Delimiter, QuoteSetting);
   FieldCount = text.FieldCount(splitter);
@@ -72,7 +75,17 @@ void TMainForm::ffnen1Click() {
   // A new file starts in the order it was written; a column sort chosen for
   // the previous file might name a field this one does not have.
   Table1->SetIndexName(QString());
-  CreateWorkTable(TableBaseName, FieldCount, DatabaseDir);
+  if (!CreateWorkTable(TableBaseName, FieldCount, DatabaseDir)) {
+    // The message is out. Loading into the previous work table (still whole
+    // on disk) would mix both files, so that table comes back as it was.
+    setWindowTitle(previousCaption);
+    FieldCount = previousFieldCount;
+    if (previousLoaded) {
+      OpenWorkTable(*Table1, DatabaseDir, TableBaseName);
+      SetGridColumnWidths(100);
+    }
+    return;
+  }
   OpenWorkTable(*Table1, DatabaseDir, TableBaseName);
   SetGridColumnWidths(100);
 

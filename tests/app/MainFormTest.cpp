@@ -103,6 +103,22 @@ TEST_F(MainFormTest, CancelledOrFailedOpenKeepsWhatWasLoaded) {
   }
 }
 
+TEST_F(MainFormTest, AFileTheDatabaseCannotHoldKeepsThePreviousTable) {
+  Open("good.csv", "a;b\r\nc;d\r\n");
+  const QString caption = Form->windowTitle();
+  QByteArray wide;
+  for (int i = 0; i < 2500; ++i) wide += "x;";  // more columns than the engine allows
+  TMessageRecorder messages;
+  Open("wide.csv", wide + "\r\n");
+  EXPECT_EQ(messages.LastText(), "Datenbank konnte nicht erstellt werden!");
+  EXPECT_EQ(Form->windowTitle(), caption);
+  EXPECT_EQ(Form->FieldCount, 2);
+  ASSERT_TRUE(Form->Table1->Active());
+  EXPECT_EQ(Form->Table1->RecordCount(), 2);
+  EXPECT_EQ(Value(2, 2), "d");
+  EXPECT_EQ(Form->StatusText(), "Ungespeichert");
+}
+
 TEST_F(MainFormTest, OpenReturnsToTheOrderOfTheFile) {
   WriteBytes(Dir.filePath("five.csv"), "e;1;1;1;1\r\na;2;2;2;2\r\n");
   WriteBytes(Dir.filePath("two.csv"), "b;1\r\na;2\r\n");
