@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libgtest-dev
   xvfb xauth xdotool x11-utils imagemagick
   fonts-liberation2 fonts-dejavu-core
-  at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-x11
+  at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-x11
 )
 
 missing=()
