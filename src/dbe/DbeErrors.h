@@ -62,6 +62,9 @@ inline ETabuloError LockFailed(const QString& path) {
 inline ETabuloError AliasExists(const QString& name) {
   return ETabuloError(QStringLiteral("Alias existiert bereits: %1").arg(name));
 }
+inline ETabuloError ScratchFileFailed(const QString& path) {
+  return ETabuloError(QStringLiteral("Hilfsdatei kann nicht geschrieben werden: %1").arg(path));
+}
 inline ETabuloError DatabaseError(const QString& engineMessage) {
   return ETabuloError(QStringLiteral("Datenbankfehler: %1").arg(engineMessage));
 }

@@ -44,6 +44,10 @@ void TSqlStatement::BindInt(int index, qint64 value) {
 
 void TSqlStatement::BindNull(int index) { Check(sqlite3_bind_null(Stmt, index)); }
 
+void TSqlStatement::BindPointer(int index, void* pointer, const char* type) {
+  Check(sqlite3_bind_pointer(Stmt, index, pointer, type, nullptr));
+}
+
 void TSqlStatement::BindText(int index, QByteArrayView bytes) {
   // A null pointer would bind NULL; an empty value is stored as ''.
   static const char empty = 0;
@@ -75,8 +79,13 @@ qint64 TSqlStatement::Int(int column) const { return sqlite3_column_int64(Stmt, 
 QByteArray TSqlStatement::Text(int column) const { return TextView(column).toByteArray(); }
 
 QByteArrayView TSqlStatement::TextView(int column) const {
-  const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(Stmt, column));
-  return QByteArrayView(data, sqlite3_column_bytes(Stmt, column));
+  // The stored bytes as they are: asked for as text, the engine would first
+  // make a terminated copy of each value read from a page. The connection is
+  // used by one thread at a time (see TTableStore), so the value may be read
+  // directly.
+  sqlite3_value* value = sqlite3_column_value(Stmt, column);
+  const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+  return QByteArrayView(data, sqlite3_value_bytes(value));
 }
 
 void ExecSql(sqlite3* db, const QString& sql) {

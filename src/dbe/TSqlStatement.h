@@ -22,6 +22,8 @@ class TSqlStatement {
   bool Valid() const { return Stmt != nullptr; }
   void BindInt(int index, qint64 value);
   void BindNull(int index);
+  // Binds a pointer for an SQL function of ours that asks for `type`.
+  void BindPointer(int index, void* pointer, const char* type);
   // Binds the bytes as text without copying; they must outlive Step().
   void BindText(int index, QByteArrayView bytes);
   bool Step();  // true while a row is available

@@ -9,6 +9,7 @@
 #include "dbe/TDataSource.h"
 #include "dbe/TFieldOrder.h"
 #include "dbe/TRecordCache.h"
+#include "dbe/TRecordScan.h"
 #include "dbe/TSession.h"
 #include "dbe/TTableStore.h"
 
@@ -435,6 +436,28 @@ int TTable::MoveBy(int distance) {
   }
   if (count == 0) D->EofFlag = D->BofFlag = true;
   return D->Pos - start;
+}
+
+void TTable::ScanRecords(const std::vector<int>& fields,
+                         const std::function<void(const QByteArrayView* values)>& visit) {
+  D->CheckActive();
+  D->CheckNotLoading();
+  for (int field : fields) D->CheckField(field);
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  const int count = D->Count();
+  D->Pos = 0;
+  D->BofFlag = true;
+  D->EofFlag = count == 0;
+  TRecordScan::Run(*D->Store, D->Order(), D->SortField == 0, fields,
+                   [&](int position, const QByteArrayView* values) {
+                     D->Pos = std::min(position, count - 1);
+                     D->BofFlag = position == 0;
+                     visit(values);
+                   });
+  D->Pos = std::max(0, count - 1);
+  D->EofFlag = true;
+  D->BofFlag = count == 0;
 }
 
 bool TTable::Eof() const { return !D->Active() || D->EofFlag; }

@@ -14,9 +14,11 @@
 // table with 0 / empty / true instead of throwing. TField references stay
 // valid until the table is closed.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +88,17 @@ class TTable : public QObject {
   int MoveBy(int distance);  // returns the distance moved
   bool Eof() const;
   bool Bof() const;
+
+  // Walks every record in the order of the current index, as First and Next
+  // up to the end would, but with one sequential read of the table and no
+  // copy per value. A pending record is posted or cancelled first, as First
+  // does. `visit` gets the values of the field numbers `fields` of each
+  // record as views valid during the call; meanwhile RecNo tells the
+  // record's position. `visit` must not change the table. Afterwards the
+  // table stands on its last record with Eof() true, as after the walk; an
+  // exception from `visit` leaves it on the record visited and is passed on.
+  void ScanRecords(const std::vector<int>& fields,
+                   const std::function<void(const QByteArrayView* values)>& visit);
 
   int RecordCount() const;   // stored records
   int RecNo() const;         // 1-based position in index order; 0 when empty

@@ -41,11 +41,46 @@ void InitializeEngine() {
   (void)done;
 }
 
+// Where a scan's statement puts the records: the batch being filled.
+struct TBatchSlot {
+  TRecordBatch* Batch = nullptr;
+};
+const char* const BatchSlotType = "TabuloBatchSlot";
+
+// SQL function CollectRecord(slot, id, value, ...): appends the record to
+// the batch in the slot (bound as a pointer). Taking all values of a record
+// in one call is far cheaper than asking the engine for each of them.
+void CollectRecord(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  auto* slot = static_cast<TBatchSlot*>(sqlite3_value_pointer(argv[0], BatchSlotType));
+  if (!slot || !slot->Batch || argc < 2) {
+    sqlite3_result_error(context, "CollectRecord: no batch", -1);
+    return;
+  }
+  TRecordBatch& batch = *slot->Batch;
+  try {
+    batch.Ids.push_back(static_cast<int>(sqlite3_value_int64(argv[1])));
+    for (int k = 2; k < argc; ++k) {
+      // As stored: asked for as text, the engine would first make a
+      // terminated copy.
+      const auto* data = static_cast<const char*>(sqlite3_value_blob(argv[k]));
+      const int size = sqlite3_value_bytes(argv[k]);
+      batch.Lengths.push_back(size);
+      batch.Bytes.insert(batch.Bytes.end(), data, data + size);
+    }
+    ++batch.Count;
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(context);
+  }
+}
+
 sqlite3* OpenConnection(const QString& file, int flags) {
   InitializeEngine();
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
-                                 flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function_v2(db, "CollectRecord", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                    nullptr, CollectRecord, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close(db);
@@ -147,6 +182,162 @@ class TTableStore::TBulkWriter {
   bool Finishing = false;
   std::exception_ptr Error;
   std::thread Thread;  // last: starts once the members above exist
+};
+
+// Reads ID ranges of a scan on a thread of its own, through its own
+// statement, into batches that the caller takes in order; the last batch of
+// a range says so. A few batches circulate, so the reader stays only that
+// far ahead and its memory is small and allocated once.
+class TTableStore::TScanReader {
+ public:
+  // `query` collects the records whose ID lies between its parameters 1
+  // and 2 into the batch slot bound as parameter 3; `lock`, when given, is
+  // held while the query runs (the store's own connection, which the caller
+  // may use between batches).
+  TScanReader(TSqlStatement& query, std::mutex* lock, std::vector<std::pair<int, int>> ranges)
+      : Query(query), Lock(lock), Ranges(std::move(ranges)) {
+    for (TRecordBatch& batch : Batches) Free.push_back(&batch);
+    Thread = std::thread([this] { Run(); });
+  }
+  ~TScanReader() {
+    {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Stop = true;
+      Changed.notify_all();
+    }
+    Thread.join();
+  }
+  TScanReader(const TScanReader&) = delete;
+  TScanReader& operator=(const TScanReader&) = delete;
+
+  // The next batch in order, or nullptr after the last (or throws the
+  // reader's error). The caller gives it back with Release().
+  TRecordBatch* Next() {
+    std::unique_lock<std::mutex> lock(Mutex);
+    Changed.wait(lock, [&] { return !Full.empty() || Done; });
+    if (!Full.empty()) {
+      TRecordBatch* batch = Full.front();
+      Full.pop_front();
+      return batch;
+    }
+    if (Error) std::rethrow_exception(Error);
+    return nullptr;
+  }
+  void Release(TRecordBatch* batch) {
+    std::lock_guard<std::mutex> lock(Mutex);
+    Free.push_back(batch);
+    Changed.notify_all();
+  }
+
+ private:
+  static constexpr int MaxRows = 8192;
+  static constexpr std::size_t MaxBytes = 1 << 20;
+
+  void Run() {
+    try {
+      for (const auto& [first, last] : Ranges) {
+        bool started = false;
+        for (bool more = true; more;) {
+          TRecordBatch* batch = nullptr;
+          {
+            std::unique_lock<std::mutex> lock(Mutex);
+            Changed.wait(lock, [&] { return !Free.empty() || Stop; });
+            if (Stop) return;
+            batch = Free.front();
+            Free.pop_front();
+          }
+          batch->Clear();
+          Slot.Batch = batch;
+          {
+            std::unique_lock<std::mutex> db;
+            if (Lock) db = std::unique_lock<std::mutex>(*Lock);
+            if (!started) {
+              Query.BindInt(1, first);
+              Query.BindInt(2, last);
+              Query.BindPointer(3, &Slot, BatchSlotType);
+              started = true;
+            }
+            // Each step collects one record (see CollectRecord).
+            while (batch->Count < MaxRows && batch->Bytes.size() < MaxBytes) {
+              if (!Query.Step()) {
+                Query.Reset();
+                more = false;
+                break;
+              }
+            }
+          }
+          batch->EndsRange = !more;
+          std::lock_guard<std::mutex> lock(Mutex);
+          Full.push_back(batch);
+          Changed.notify_all();
+        }
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(Mutex);
+      Error = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(Mutex);
+    Done = true;
+    Changed.notify_all();
+  }
+
+  TSqlStatement& Query;
+  std::mutex* Lock;
+  const std::vector<std::pair<int, int>> Ranges;
+  TBatchSlot Slot;
+  TRecordBatch Batches[6];
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  std::deque<TRecordBatch*> Free, Full;
+  bool Stop = false;
+  bool Done = false;
+  std::exception_ptr Error;
+  std::thread Thread;  // last: starts once the members above exist
+};
+
+// A second connection that reads beside the store's own one. That one
+// keeps the file locked exclusively (see the constructor of the store); for
+// as long as the helper lives it holds shared locks only, so that both can
+// read side by side, and then it takes the exclusive lock back. Meanwhile
+// nothing may write. Without an idle store connection (a transaction is
+// open) or when the engine refuses, there is no helper.
+class TTableStore::THelperConnection {
+ public:
+  // With the store's lock held.
+  THelperConnection(sqlite3* db, const QString& file) : Db(db) {
+    if (!sqlite3_get_autocommit(Db)) return;
+    try {
+      // The exclusive lock goes with the next read in the normal mode.
+      ExecSql(Db, "PRAGMA locking_mode=NORMAL; SELECT Value FROM TabuloTable LIMIT 1;");
+      Released = true;
+      Helper = OpenConnection(file, SQLITE_OPEN_READONLY);
+      ExecSql(Helper, "PRAGMA cache_size=-8192;");
+    } catch (...) {
+      Close();
+    }
+  }
+  // With the store's lock held, after the helper's statements are gone.
+  ~THelperConnection() { Close(); }
+  THelperConnection(const THelperConnection&) = delete;
+  THelperConnection& operator=(const THelperConnection&) = delete;
+
+  sqlite3* Get() const { return Helper; }
+
+ private:
+  void Close() {
+    sqlite3_close(Helper);
+    Helper = nullptr;
+    if (!Released) return;
+    Released = false;
+    // Should another program hold a shared lock just now, the store's next
+    // write takes the exclusive lock instead.
+    sqlite3_exec(Db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr,
+                 nullptr);
+  }
+
+  sqlite3* Db;
+  sqlite3* Helper = nullptr;
+  bool Released = false;
 };
 
 void TTableStore::Create(const QString& file, const std::vector<TFieldDef>& fields,
@@ -383,6 +574,79 @@ void TTableStore::ScanField(int field,
   TSqlStatement query(Db, QStringLiteral("SELECT %1, %2 FROM Records")
                               .arg(FieldColumn(Names[0]), FieldColumn(Names[field])));
   while (query.Step()) visit(static_cast<int>(query.Int(0)), query.TextView(1));
+}
+
+void TTableStore::ScanRecords(const std::vector<int>& fields,
+                              const std::function<void(const TRecordBatch& batch)>& consume) {
+  QString columns = FieldColumn(Names[0]);
+  for (int field : fields) columns += ", " + FieldColumn(Names[field]);
+  const QString sql =
+      QStringLiteral(
+          "SELECT CollectRecord(?3, %1) FROM Records WHERE %2 BETWEEN ?1 AND ?2 ORDER BY %2")
+          .arg(columns, FieldColumn(Names[0]));
+
+  // The records go in ID ranges; with a helper connection, the store's
+  // connection and the helper read every other range, each on a thread.
+  std::vector<std::pair<int, int>> ranges;
+  std::unique_ptr<TSqlStatement> ownQuery, helperQuery;
+  std::unique_ptr<THelperConnection> helper;
+  std::vector<std::unique_ptr<TScanReader>> readers;
+  auto finish = [&] {
+    readers.clear();
+    std::lock_guard<std::mutex> lock(DbLock);
+    helperQuery.reset();
+    helper.reset();
+    ownQuery.reset();
+  };
+  try {
+    {
+      std::lock_guard<std::mutex> lock(DbLock);
+      ranges = IdRanges();
+      if (ranges.empty()) return;
+      ownQuery = std::make_unique<TSqlStatement>(Db, sql);
+      if (ranges.size() > 1 && std::thread::hardware_concurrency() > 1) {
+        helper = std::make_unique<THelperConnection>(Db, FilePath);
+        try {
+          if (helper->Get()) helperQuery = std::make_unique<TSqlStatement>(helper->Get(), sql);
+        } catch (...) {
+          helper.reset();
+        }
+      }
+    }
+    const std::size_t readerCount = helperQuery ? 2 : 1;
+    for (std::size_t r = 0; r < readerCount; ++r) {
+      std::vector<std::pair<int, int>> own;
+      for (std::size_t k = r; k < ranges.size(); k += readerCount) own.push_back(ranges[k]);
+      readers.push_back(r == 0 ? std::make_unique<TScanReader>(*ownQuery, &DbLock, own)
+                               : std::make_unique<TScanReader>(*helperQuery, nullptr, own));
+    }
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+      TScanReader& reader = *readers[k % readerCount];
+      while (TRecordBatch* batch = reader.Next()) {
+        consume(*batch);
+        const bool endsRange = batch->EndsRange;
+        reader.Release(batch);
+        if (endsRange) break;
+      }
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+std::vector<std::pair<int, int>> TTableStore::IdRanges() {
+  TSqlStatement bounds(
+      Db, QStringLiteral("SELECT min(%1), max(%1) FROM Records").arg(FieldColumn(Names[0])));
+  std::vector<std::pair<int, int>> ranges;
+  if (!bounds.Step()) return ranges;
+  const qint64 first = bounds.Int(0), last = bounds.Int(1);
+  if (last <= 0) return ranges;  // no records: IDs start at 1
+  for (qint64 from = first; from <= last; from += ScanRangeIds)
+    ranges.emplace_back(static_cast<int>(from),
+                        static_cast<int>(std::min(from + ScanRangeIds - 1, last)));
+  return ranges;
 }
 
 QString TTableStore::InsertSql(int rows) const {

@@ -23,6 +23,37 @@
 
 struct sqlite3;
 
+// Records of a scan, packed: the IDs, and the values of the chosen fields of
+// each record, their lengths and their bytes back to back.
+struct TRecordBatch {
+  int Count = 0;
+  bool EndsRange = false;  // for the store: the last batch of a range of IDs
+  std::vector<int> Ids;
+  std::vector<int> Lengths;  // Count rows of one length per field
+  std::vector<char> Bytes;
+
+  void Clear() {
+    Count = 0;
+    Ids.clear();
+    Lengths.clear();
+    Bytes.clear();
+  }
+  // Calls row(index, id, values) for every record; `values` (room for one
+  // view per field) receives views into Bytes.
+  template <typename TRow>
+  void ForEach(int fields, QByteArrayView* values, TRow&& row) const {
+    const char* bytes = Bytes.data();
+    const int* length = Lengths.data();
+    for (int r = 0; r < Count; ++r) {
+      for (int k = 0; k < fields; ++k) {
+        values[k] = QByteArrayView(bytes, *length);
+        bytes += *length++;
+      }
+      row(r, Ids[static_cast<std::size_t>(r)], static_cast<const QByteArrayView*>(values));
+    }
+  }
+};
+
 struct TStoredIndex {
   QString Name;
   int Field = 0;  // field number; 0 = ID
@@ -61,6 +92,14 @@ class TTableStore {
   QByteArray ReadValue(int id, int field);
   // Every (ID, value) of one field in ID order; the view is valid during the call.
   void ScanField(int field, const std::function<void(int id, QByteArrayView value)>& visit);
+  // Every record in ID order with the values of `fields`, handed to `consume`
+  // in batches on the calling thread. The engine reads ahead on threads of
+  // its own (two connections, where the machine has the cores), so that
+  // reading and consuming overlap. `consume` may read through the store but
+  // must not change anything. An exception from `consume` ends the scan and
+  // is passed on.
+  void ScanRecords(const std::vector<int>& fields,
+                   const std::function<void(const TRecordBatch& batch)>& consume);
 
   // Stores a new record (fields 1..N of `values`) under the next ID; returns it.
   int Insert(const QByteArray* values);
@@ -84,6 +123,11 @@ class TTableStore {
  private:
   struct TBatch;
   class TBulkWriter;
+  class TScanReader;
+  class THelperConnection;
+  static constexpr int ScanRangeIds = 4096;
+  // Consecutive ranges of IDs covering every record, for the scan.
+  std::vector<std::pair<int, int>> IdRanges();
   // The statement in `slot`, prepared from sql() the first time.
   template <typename TSql>
   TSqlStatement& Prepared(std::unique_ptr<TSqlStatement>& slot, TSql sql) {

@@ -12,10 +12,10 @@ class TRecordSource;
 // Walks `records` to their end and returns the whole file text.
 QByteArray DelimitedText(TRecordSource& records, const QByteArray& delimiter);
 
-// Collects the text and writes it to `device` in one piece; a failed or
-// short write throws ETabuloError.
+// Walks `records` and writes the text to `device` in chunks as it grows; a
+// failed or short write throws ETabuloError.
 void WriteDelimitedText(QIODevice& device, TRecordSource& records, const QByteArray& delimiter);
 
-// Collects the text and then replaces the file `path` atomically (see
-// AtomicFile.h): a failure leaves the previous file as it was.
+// Replaces the file `path` atomically with the text (see AtomicFile.h): a
+// failure of the walk or of the disk leaves the previous file as it was.
 void SaveDelimitedFile(const QString& path, TRecordSource& records, const QByteArray& delimiter);

@@ -15,9 +15,9 @@ QByteArray HtmlEscape(const QByteArray& text);
 // Walks `records` to their end and returns the page; `appTitle` heads it.
 QByteArray HtmlPage(TRecordSource& records, const QByteArray& appTitle);
 
-// Collects the page and writes it to `device` in one piece; a failed or
-// short write throws ETabuloError.
+// Walks `records` and writes the page to `device` in chunks as it grows; a
+// failed or short write throws ETabuloError.
 void WriteHtmlPage(QIODevice& device, TRecordSource& records, const QByteArray& appTitle);
 
-// Collects the page and then replaces the file `path` atomically.
+// Replaces the file `path` atomically with the page (see AtomicFile.h).
 void SaveHtmlFile(const QString& path, TRecordSource& records, const QByteArray& appTitle);

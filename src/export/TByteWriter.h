@@ -1,18 +1,34 @@
 #pragma once
-// Collects an export's text in one growing buffer. The exports append tens
-// of millions of short pieces; copying each straight into the buffer,
-// without a library call per piece, keeps that cost near a plain memcpy.
+// Collects an export's text in a buffer. The exports append tens of
+// millions of short pieces; copying each straight into the buffer, without
+// a library call per piece, keeps that cost near a plain memcpy.
+//
+// Given a device, the writer passes the text on in chunks of about
+// ChunkSize as it grows, so an export of any size needs only that much
+// memory; otherwise it collects the whole text for Take().
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
 #include <algorithm>
 #include <cstring>
 
+class QIODevice;
+
 class TByteWriter {
  public:
+  static constexpr qsizetype ChunkSize = 1 << 20;
+
+  TByteWriter() = default;
+  explicit TByteWriter(QIODevice& sink);
+  TByteWriter(const TByteWriter&) = delete;
+  TByteWriter& operator=(const TByteWriter&) = delete;
+
   void Append(const char* data, qsizetype size) {
     if (End - Next < size) Grow(size);
     std::memcpy(Next, data, static_cast<size_t>(size));
     Next += size;
   }
+  void Append(QByteArrayView bytes) { Append(bytes.data(), bytes.size()); }
   void Append(const QByteArray& bytes) { Append(bytes.constData(), bytes.size()); }
   template <qsizetype N>
   void Append(const char (&literal)[N]) {
@@ -23,7 +39,11 @@ class TByteWriter {
     *Next++ = c;
   }
 
-  // The text written so far; the writer is empty afterwards.
+  // Writes what is collected to the device. Every byte is written or
+  // ETabuloError names the device's file.
+  void Flush();
+
+  // Without a device: the text written so far; the writer is empty afterwards.
   QByteArray Take() {
     Buffer.truncate(Next - Begin);
     Begin = Next = End = nullptr;
@@ -31,14 +51,10 @@ class TByteWriter {
   }
 
  private:
-  void Grow(qsizetype needed) {
-    const qsizetype used = Next - Begin;
-    Buffer.resize(std::max({used + needed, Buffer.size() * 2, qsizetype(64 * 1024)}));
-    Begin = Buffer.data();
-    Next = Begin + used;
-    End = Begin + Buffer.size();
-  }
+  void Grow(qsizetype needed);
 
+  QIODevice* Sink = nullptr;
+  QString SinkName;
   QByteArray Buffer;
   char* Begin = nullptr;
   char* Next = nullptr;

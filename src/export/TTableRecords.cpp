@@ -7,26 +7,26 @@ TTableRecords::TTableRecords(TTable& table, int fieldCount) : Table(table) {
   // Looked up once: the walk then costs no name lookups per record.
   Fields.reserve(fieldCount > 0 ? fieldCount : 0);
   for (int i = 1; i <= fieldCount; ++i)
-    Fields.push_back(&Table.FieldByName(QStringLiteral("Feld%1").arg(i)));
+    Fields.push_back(Table.FieldByName(QStringLiteral("Feld%1").arg(i)).FieldNo());
   Table.DisableControls();
   ControlsOff = true;
 }
 
 TTableRecords::~TTableRecords() {
-  // Reached early only when the walk failed; that error is the one to report.
+  // Reached with the controls still off only when the walk failed; that
+  // error is the one to report.
   try {
-    EndWalk();
+    ControlsOn();
   } catch (...) {
   }
 }
 
-bool TTableRecords::Eof() const { return Table.Eof(); }
+void TTableRecords::Walk(const std::function<void(const QByteArrayView* values)>& visit) {
+  Table.ScanRecords(Fields, visit);
+  ControlsOn();
+}
 
-QByteArray TTableRecords::Value(int field) const { return Fields[field - 1]->AsString(); }
-
-void TTableRecords::Next() { Table.Next(); }
-
-void TTableRecords::EndWalk() {
+void TTableRecords::ControlsOn() {
   if (!ControlsOff) return;
   ControlsOff = false;
   Table.EnableControls();

@@ -7,12 +7,10 @@
 // goes away (a table error during the walk included). The records come in
 // the order of the table's current index; afterwards the table stands on
 // its last record.
-#include <QByteArray>
 #include <vector>
 
 #include "export/TRecordSource.h"
 
-class TField;
 class TTable;
 
 class TTableRecords : public TRecordSource {
@@ -25,13 +23,12 @@ class TTableRecords : public TRecordSource {
   TTableRecords& operator=(const TTableRecords&) = delete;
 
   int FieldCount() const override { return int(Fields.size()); }
-  bool Eof() const override;
-  QByteArray Value(int field) const override;
-  void Next() override;
-  void EndWalk() override;
+  void Walk(const std::function<void(const QByteArrayView* values)>& visit) override;
 
  private:
+  void ControlsOn();
+
   TTable& Table;
-  std::vector<TField*> Fields;
+  std::vector<int> Fields;  // field numbers of Feld1 .. FeldN
   bool ControlsOff = false;
 };

@@ -352,12 +352,27 @@ TEST_P(Differential, RandomSequencesMatchTheModel) {
       else
         expected = "Index nicht gefunden: " + index;
       actual = ErrorOf([&] { Table.SetIndexName(index); });
-    } else if (op < 95) {
+    } else if (op < 94) {
       name = "walk";
       std::vector<QByteArray> walkedModel, walkedTable;
       for (model.First(); !model.Eof; model.MoveBy(1)) walkedModel.push_back(model.Current()[1]);
       for (Table.First(); !Table.Eof(); Table.Next()) walkedTable.push_back(Table.FieldValue(1));
       EXPECT_EQ(walkedTable, walkedModel);
+    } else if (op < 95) {
+      name = "scan";
+      const std::vector<int> chosen = {fields, 0, 1};
+      TRows scannedModel, scannedTable;
+      expected = model.First();
+      if (expected == None)
+        for (; !model.Eof; model.MoveBy(1))
+          scannedModel.push_back({model.Current()[3], model.Current()[0], model.Current()[1]});
+      actual = ErrorOf([&] {
+        Table.ScanRecords(chosen, [&](const QByteArrayView* values) {
+          scannedTable.push_back(
+              {values[0].toByteArray(), values[1].toByteArray(), values[2].toByteArray()});
+        });
+      });
+      EXPECT_EQ(scannedTable, scannedModel);
     } else if (op < 97) {
       name = "reopen";
       model.Reopen();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "common/FileSizeLimit.h"
@@ -19,34 +20,30 @@ namespace {
 
 using TRecords = std::vector<std::vector<QByteArray>>;
 
-// Records held in memory. It checks the walk's protocol: no record is read
-// after EndWalk, and EndWalk comes exactly once. `FailAt` makes reading that
+// Records held in memory; counts its walks. `FailAt` makes visiting that
 // record throw, as a table error during the walk would.
 class TRecordList : public TRecordSource {
  public:
   TRecordList(int fieldCount, TRecords records) : Count(fieldCount), Rows(std::move(records)) {}
 
   int FieldCount() const override { return Count; }
-  bool Eof() const override {
-    EXPECT_EQ(EndWalks, 0) << "read after the walk ended";
-    return Row >= Rows.size();
+  void Walk(const std::function<void(const QByteArrayView* values)>& visit) override {
+    ++Walks;
+    std::vector<QByteArrayView> values(std::size_t(Count) + 1);
+    for (size_t r = 0; r < Rows.size(); ++r) {
+      if (r == FailAt) throw ETabuloError("Datenmenge ist nicht geöffnet");
+      for (int k = 0; k < Count; ++k)
+        values[k] = k < int(Rows[r].size()) ? QByteArrayView(Rows[r][k]) : QByteArrayView();
+      visit(values.data());
+    }
   }
-  QByteArray Value(int field) const override {
-    EXPECT_EQ(EndWalks, 0) << "read after the walk ended";
-    if (Row == FailAt) throw ETabuloError("Datenmenge ist nicht geöffnet");
-    const auto& row = Rows.at(Row);
-    return field - 1 < int(row.size()) ? row[field - 1] : QByteArray();
-  }
-  void Next() override { ++Row; }
-  void EndWalk() override { ++EndWalks; }
 
   size_t FailAt = size_t(-1);
-  int EndWalks = 0;
+  int Walks = 0;
 
  private:
   int Count;
   TRecords Rows;
-  size_t Row = 0;
 };
 
 // A device that takes only `Accept` bytes in all and refuses the rest.
@@ -94,7 +91,7 @@ TEST(DelimitedText, WritesEveryValueFollowedByTheDelimiter) {
   for (const auto& c : cases) {
     TRecordList records(c.FieldCount, c.Records);
     EXPECT_EQ(DelimitedText(records, c.Delimiter), c.Expected) << c.Name;
-    EXPECT_EQ(records.EndWalks, 1) << c.Name;
+    EXPECT_EQ(records.Walks, 1) << c.Name;
   }
 }
 
@@ -142,7 +139,36 @@ TEST(HtmlPage, WritesOneRowPerRecord) {
   for (const auto& c : cases) {
     TRecordList records(c.FieldCount, c.Records);
     EXPECT_EQ(HtmlPage(records, "Kavlor Tabulo V1.2"), PageOf(c.Rows)) << c.Name;
-    EXPECT_EQ(records.EndWalks, 1) << c.Name;
+    EXPECT_EQ(records.Walks, 1) << c.Name;
+  }
+}
+
+// Every length and position around the eight-byte steps of the escaping,
+// against a plain byte-by-byte reference.
+TEST(HtmlPage, EscapingMatchesAPlainReference) {
+  auto reference = [](const QByteArray& text) {
+    QByteArray out;
+    for (char c : text) {
+      if (c == '&')
+        out += "&amp;";
+      else if (c == '<')
+        out += "&lt;";
+      else if (c == '>')
+        out += "&gt;";
+      else if (c == '"')
+        out += "&quot;";
+      else
+        out += c;
+    }
+    return out;
+  };
+  const char alphabet[] = {'a', '&', '<', '>', '"', '\xE4', '\'', '%', '=', '\xA6'};
+  std::mt19937 random(5);
+  for (int i = 0; i < 5000; ++i) {
+    QByteArray text(int(random() % 40), 'x');
+    for (char& c : text)
+      if (random() % 4 == 0) c = alphabet[random() % sizeof alphabet];
+    ASSERT_EQ(HtmlEscape(text), reference(text)) << text.toStdString();
   }
 }
 
@@ -173,13 +199,19 @@ const TWriter Writers[] = {
 const TRecords Sample = {{"a", "b"}, {"", "c"}, {"d", ""}};
 
 TEST(ExportWriters, WriteTheWholeTextToADevice) {
+  // The large table passes the device several chunks, one value alone
+  // larger than a chunk.
+  TRecords large(60000, {"value", "<&>"});
+  large[30000][0] = QByteArray(3 << 20, 'x');
   for (const auto& w : Writers) {
-    TRecordList forText(2, Sample), forDevice(2, Sample);
-    const QByteArray expected = w.Text(forText);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    w.ToDevice(buffer, forDevice);
-    EXPECT_EQ(buffer.data(), expected) << w.Name;
+    for (const TRecords& rows : {Sample, large}) {
+      TRecordList forText(2, rows), forDevice(2, rows);
+      const QByteArray expected = w.Text(forText);
+      QBuffer buffer;
+      buffer.open(QIODevice::WriteOnly);
+      w.ToDevice(buffer, forDevice);
+      EXPECT_TRUE(buffer.data() == expected) << w.Name << " " << rows.size();
+    }
   }
 }
 
@@ -206,14 +238,16 @@ TEST(ExportWriters, FailuresLeaveTheOldFileWhole) {
   QTemporaryDir dir;
   const QString target = dir.filePath("out.csv");
   const QByteArray old = "old;file;\r\n";
-  TRecords many(2000, {"some value", "another value"});
+  // More than one chunk of text: the failures come after the first chunks
+  // reached the temporary file.
+  TRecords many(100000, {"some value", "another value"});
 
   for (const auto& w : Writers) {
     WriteBytes(target, old);
     {
       // Table error in the middle of the walk.
       TRecordList records(2, many);
-      records.FailAt = 1000;
+      records.FailAt = 90000;
       EXPECT_THROW(w.ToFile(target, records), ETabuloError) << w.Name;
     }
     {

@@ -32,24 +32,23 @@ struct TWorkTable {
   }
 };
 
-// Passes the records through and notes, for every value read, whether the
-// table's controls were switched off at that moment. `FailAt` throws when
-// that record is read, as a failing table would.
+// Passes the records through and notes, for every record visited, whether
+// the table's controls were switched off at that moment. `FailAt` throws
+// when that record is visited, as a failing table would.
 class TProbe : public TRecordSource {
  public:
   TProbe(TTableRecords& inner, TTable& table) : Inner(inner), Table(table) {}
   int FieldCount() const override { return Inner.FieldCount(); }
-  bool Eof() const override { return Inner.Eof(); }
-  QByteArray Value(int field) const override {
-    ControlsOffWhileReading.push_back(Table.ControlsDisabled());
-    if (Table.RecNo() == FailAt) throw ETabuloError("Lesefehler");
-    return Inner.Value(field);
+  void Walk(const std::function<void(const QByteArrayView* values)>& visit) override {
+    Inner.Walk([&](const QByteArrayView* values) {
+      ControlsOffWhileReading.push_back(Table.ControlsDisabled());
+      if (Table.RecNo() == FailAt) throw ETabuloError("Lesefehler");
+      visit(values);
+    });
   }
-  void Next() override { Inner.Next(); }
-  void EndWalk() override { Inner.EndWalk(); }
 
   int FailAt = -1;
-  mutable std::vector<bool> ControlsOffWhileReading;
+  std::vector<bool> ControlsOffWhileReading;
 
  private:
   TTableRecords& Inner;
@@ -121,7 +120,7 @@ TEST(TableRecords, ControlsAreOffDuringTheWalkAndBackAfterwards) {
     TTableRecords records(w.Table, 2);
     TProbe probe(records, w.Table);
     DelimitedText(probe, ";");
-    EXPECT_EQ(probe.ControlsOffWhileReading, std::vector<bool>(6, true));
+    EXPECT_EQ(probe.ControlsOffWhileReading, std::vector<bool>(3, true));
     EXPECT_FALSE(w.Table.ControlsDisabled()) << "back as soon as the walk ends";
   }
   EXPECT_FALSE(w.Table.ControlsDisabled());

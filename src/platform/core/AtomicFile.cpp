@@ -6,6 +6,15 @@
 
 #include "platform/core/TabuloError.h"
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
+namespace {
+// Writes from this size on are pieces of a large file.
+constexpr qsizetype LargeWrite = 256 * 1024;
+}  // namespace
+
 QString CannotCreateFileMessage(const QString& path) {
   return QStringLiteral("Die Datei %1 kann nicht erstellt werden.")
       .arg(QDir::toNativeSeparators(path));
@@ -21,13 +30,22 @@ QString CannotOpenFileMessage(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
-void WriteAllBytes(QIODevice& device, const QByteArray& bytes, const QString& fileName) {
+void WriteAllBytes(QIODevice& device, QByteArrayView bytes, const QString& fileName) {
   qsizetype done = 0;
   while (done < bytes.size()) {
-    const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+    const qint64 written = device.write(bytes.data() + done, bytes.size() - done);
     if (written <= 0) throw ETabuloError(CannotWriteFileMessage(fileName));
     done += written;
   }
+#ifdef Q_OS_LINUX
+  // A large file written piece by piece: have the system start putting each
+  // piece on the disk at once, so that the flush to disk before the rename
+  // (QSaveFile::commit) finds little left to wait for.
+  auto* file = qobject_cast<QFileDevice*>(&device);
+  if (file && bytes.size() >= LargeWrite && file->flush() && file->handle() >= 0)
+    sync_file_range(file->handle(), file->pos() - bytes.size(), bytes.size(),
+                    SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 void WriteFileAtomically(const QString& path, const std::function<void(QIODevice&)>& produce) {

@@ -7,6 +7,7 @@
 // removed, and ETabuloError names the target. A target file without write
 // permission is refused like one that cannot be opened for writing.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -19,7 +20,7 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Writes every byte to `device` or throws ETabuloError naming `fileName`
 // (a short write counts as a failure).
-void WriteAllBytes(QIODevice& device, const QByteArray& bytes, const QString& fileName);
+void WriteAllBytes(QIODevice& device, QByteArrayView bytes, const QString& fileName);
 
 // The German messages of the file layer, shared by the readers and writers.
 QString CannotCreateFileMessage(const QString& path);
