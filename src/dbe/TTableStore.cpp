@@ -230,7 +230,6 @@ class TTableStore::TScanReader {
   }
 
  private:
-  static constexpr int MaxRows = 8192;
   static constexpr std::size_t MaxBytes = 1 << 20;
 
   void Run() {
@@ -258,7 +257,7 @@ class TTableStore::TScanReader {
               started = true;
             }
             // Each step collects one record (see CollectRecord).
-            while (batch->Count < MaxRows && batch->Bytes.size() < MaxBytes) {
+            while (batch->Bytes.size() < MaxBytes) {
               if (!Query.Step()) {
                 Query.Reset();
                 more = false;
@@ -285,7 +284,7 @@ class TTableStore::TScanReader {
   std::mutex* Lock;
   const std::vector<std::pair<int, int>> Ranges;
   TBatchSlot Slot;
-  TRecordBatch Batches[6];
+  TRecordBatch Batches[4];
   std::mutex Mutex;
   std::condition_variable Changed;
   std::deque<TRecordBatch*> Free, Full;
