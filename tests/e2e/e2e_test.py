@@ -261,6 +261,20 @@ class MainWindowTest(unittest.TestCase):
         screenshot("main-window.png")
         self.assertEqual(os.listdir(s.path("database")), [])
 
+        # The owner-drawn menu and a hot tool button, kept for a look by eye.
+        key("alt+d")
+        key("Down")
+        screenshot("menu-open.png")
+        key("Escape")
+        key("Escape")
+        button = find(s.main, role="push button", name="Datei speichern")
+        ext = button.get_extents(Atspi.CoordType.SCREEN)
+        xdo("mousemove", "--sync", str(ext.x + ext.width // 2), str(ext.y + ext.height // 2))
+        time.sleep(0.5)
+        screenshot("toolbutton-hot.png")
+        xdo("mousemove", "--sync", "0", "0")
+        s.focus_main()
+
         key("alt+h")
         key("b")
         about = s.window("About")
