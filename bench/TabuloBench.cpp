@@ -72,13 +72,13 @@ int main(int argc, char** argv) {
   const QCommandLineOption fileOption("file", "Delimited file to open.", "IN");
   const QCommandLineOption delimiterOption("delimiter", "Delimiter list text or typed text.",
                                            "TEXT", ";");
-  const QCommandLineOption quoteOption("quote", "Quote list text or typed text.", "TEXT",
-                                       "keiner");
+  const QCommandLineOption quoteOption("quote", "Quote list text or typed text.", "TEXT", "keiner");
   const QCommandLineOption sortOption("sort-column", "Grid column whose title is clicked twice.",
                                       "K");
   const QCommandLineOption saveAsOption("save-as", "Save as this file.", "OUT");
   const QCommandLineOption htmlOption("html", "HTML export to this file.", "OUT");
-  parser.addOptions({fileOption, delimiterOption, quoteOption, sortOption, saveAsOption, htmlOption});
+  parser.addOptions(
+      {fileOption, delimiterOption, quoteOption, sortOption, saveAsOption, htmlOption});
   parser.process(app);
   if (!parser.isSet(fileOption)) {
     std::fprintf(stderr, "tabulo-bench: --file IN is required\n");

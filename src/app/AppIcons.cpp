@@ -92,7 +92,7 @@ QPixmap Draw(TAppIcon icon) {
 }  // namespace
 
 void FillAppImages(TImageList& list) {
-  for (TAppIcon icon : {iconOpen, iconSave, iconSaveAs, iconHtml, iconSettings, iconHelp,
-                        iconAbout, iconQuit})
+  for (TAppIcon icon :
+       {iconOpen, iconSave, iconSaveAs, iconHtml, iconSettings, iconHelp, iconAbout, iconQuit})
     list.Add(Draw(icon));
 }

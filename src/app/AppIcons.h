@@ -2,7 +2,16 @@
 // The 16 x 16 images of the menu and the tool bar, drawn in code.
 class TImageList;
 
-enum TAppIcon { iconOpen, iconSave, iconSaveAs, iconHtml, iconSettings, iconHelp, iconAbout, iconQuit };
+enum TAppIcon {
+  iconOpen,
+  iconSave,
+  iconSaveAs,
+  iconHtml,
+  iconSettings,
+  iconHelp,
+  iconAbout,
+  iconQuit
+};
 
 // Adds the images in TAppIcon order.
 void FillAppImages(TImageList& list);

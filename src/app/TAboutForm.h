@@ -21,7 +21,9 @@ class TAboutForm : public TForm {
   TBitBtn* BitBtn1;
 
   // Where FormActivate reads the program directory from.
-  void SetProgramDirSource(std::function<QString()> source) { ProgramDirSource = std::move(source); }
+  void SetProgramDirSource(std::function<QString()> source) {
+    ProgramDirSource = std::move(source);
+  }
 
  protected:
   void FormActivate() override;

@@ -106,8 +106,8 @@ void TMainForm::BuildMenu() {
   Datei1 = MainMenu1->Add("Datei1", "&Datei");
   ffnen1 = item(Datei1, "ffnen1", "Ö&ffnen", iconOpen, &TMainForm::ffnen1Click);
   Speichern1 = item(Datei1, "Speichern1", "&Speichern", iconSave, &TMainForm::Speichern1Click);
-  Speichernals1 =
-      item(Datei1, "Speichernals1", "Speichern &als...", iconSaveAs, &TMainForm::Speichernals1Click);
+  Speichernals1 = item(Datei1, "Speichernals1", "Speichern &als...", iconSaveAs,
+                       &TMainForm::Speichernals1Click);
   HTMLExport1 = item(Datei1, "HTMLExport1", "&HTML Export", iconHtml, &TMainForm::HTMLExport1Click);
   Datei1->SubMenu()->addSeparator();
   Programmbeenden1 = item(Datei1, "Programmbeenden1", "Programm &beenden", iconQuit,
@@ -156,8 +156,7 @@ void TMainForm::BuildToolBar() {
   ToolButton5 =
       button("ToolButton5", "Einstellungen", iconSettings, &TMainForm::Einstellungen1Click);
   ToolButton11 = separator("ToolButton11");
-  ToolButton6 =
-      button("ToolButton6", "Dokumentation", iconHelp, &TMainForm::Dokumentation1Click);
+  ToolButton6 = button("ToolButton6", "Dokumentation", iconHelp, &TMainForm::Dokumentation1Click);
   ToolButton7 = button("ToolButton7", "Über", iconAbout, &TMainForm::ber1Click);
   ToolButton10 = separator("ToolButton10");
   ToolButton8 =
@@ -188,7 +187,8 @@ void TMainForm::BuildPanels() {
   QFont titleFont("Microsoft Sans Serif");
   titleFont.setPixelSize(11);
   DBGrid1->SetTitleFont(titleFont);
-  connect(DBGrid1, &TCustomDBGrid::OnTitleClick, this, [this](int column) { DBGrid1TitleClick(column); });
+  connect(DBGrid1, &TCustomDBGrid::OnTitleClick, this,
+          [this](int column) { DBGrid1TitleClick(column); });
   gridLayout->addWidget(DBGrid1);
 
   Panel2 = new TPanel(this);

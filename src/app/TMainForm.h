@@ -50,9 +50,9 @@ class TMainForm : public TForm {
   TMenuItem *Hilfe1, *Dokumentation1, *ber1;
   TPanel* Panel1;
   TToolBar* ToolBar1;
-  TToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton15,
-      *ToolButton13, *ToolButton12, *ToolButton5, *ToolButton11, *ToolButton6, *ToolButton7,
-      *ToolButton10, *ToolButton8, *ToolButton14, *ToolButton9;
+  TToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton15, *ToolButton13,
+      *ToolButton12, *ToolButton5, *ToolButton11, *ToolButton6, *ToolButton7, *ToolButton10,
+      *ToolButton8, *ToolButton14, *ToolButton9;
   TPanel* Panel4;
   TProgressBar* ProgressBar1;
   TPanel* Panel3;

@@ -85,8 +85,8 @@ TEST_F(MainFormTest, CancelledOrFailedOpenKeepsWhatWasLoaded) {
     const char* Name;
     QByteArray Bytes;
   };
-  for (const TCase& c : {TCase{"nul.csv", QByteArray("x;y\r\nz\0w\r\n", 10)},
-                         TCase{"empty.csv", QByteArray()}}) {
+  for (const TCase& c :
+       {TCase{"nul.csv", QByteArray("x;y\r\nz\0w\r\n", 10)}, TCase{"empty.csv", QByteArray()}}) {
     SCOPED_TRACE(c.Name);
     WriteBytes(Dir.filePath(c.Name), c.Bytes);
     TMessageRecorder messages;
@@ -160,8 +160,9 @@ TEST_F(MainFormTest, StatusFollowsTheTableAndTheCloseQueryAsksWhileEditing) {
 
 TEST_F(MainFormTest, RecordButtonsNeedAFileThenWorkOnTheTable) {
   using THandler = void (TMainForm::*)();
-  for (THandler handler : {&TMainForm::Button3Click, &TMainForm::BitBtn7Click, &TMainForm::BitBtn8Click,
-                           &TMainForm::BitBtn10Click, &TMainForm::BitBtn1Click, &TMainForm::BitBtn9Click}) {
+  for (THandler handler :
+       {&TMainForm::Button3Click, &TMainForm::BitBtn7Click, &TMainForm::BitBtn8Click,
+        &TMainForm::BitBtn10Click, &TMainForm::BitBtn1Click, &TMainForm::BitBtn9Click}) {
     TMessageRecorder messages;
     (Form.get()->*handler)();
     ASSERT_EQ(messages.Shown().size(), 1u);

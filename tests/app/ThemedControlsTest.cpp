@@ -28,7 +28,8 @@ TEST(ThemedControls, MainWindowAndSettingsDialogControlsHaveTheirRecords) {
     std::printf("%s\n", qPrintable(listing.join('\n')));
     for (const char* expected :
          {"MainForm.Panel1 (TPanel) by XPStyle1", "MainForm.Panel2 (TPanel) by XPStyle1",
-          "MainForm.Panel4 (TPanel) by XPStyle1", "MainForm.ProgressBar1 (TProgressBar) by XPStyle1",
+          "MainForm.Panel4 (TPanel) by XPStyle1",
+          "MainForm.ProgressBar1 (TProgressBar) by XPStyle1",
           "OptionsForm.GroupBox1 (TGroupBox) by XPStyle1",
           "OptionsForm.DelimiterComboBox (TComboBox) by XPStyle1",
           "OptionsForm.ComboBox1 (TComboBox) by XPStyle1"})
