@@ -240,27 +240,21 @@ void TXPStyle::SetOverrideOwnerDraw(bool v) {
   FOverrideOwnerDraw = v;
 }
 
-void TXPStyle::SetXPContainers(TXPContainers v) {
-  if (v != FXPContainers && FActive) {
+template <typename TSet>
+void TXPStyle::ReapplyWith(TSet& field, TSet value) {
+  if (value != field && FActive) {
     FActive = false;
     if (FForm) ApplyToOwnedComponents(FForm, false, true);
     FActive = true;
-    FXPContainers = v;
+    field = value;
     if (FForm) ApplyToOwnedComponents(FForm, true, true);
   }
-  FXPContainers = v;
+  field = value;
 }
 
-void TXPStyle::SetXPControls(TXPControls v) {
-  if (v != FXPControls && FActive) {
-    FActive = false;
-    if (FForm) ApplyToOwnedComponents(FForm, false, true);
-    FActive = true;
-    FXPControls = v;
-    if (FForm) ApplyToOwnedComponents(FForm, true, true);
-  }
-  FXPControls = v;
-}
+void TXPStyle::SetXPContainers(TXPContainers v) { ReapplyWith(FXPContainers, v); }
+
+void TXPStyle::SetXPControls(TXPControls v) { ReapplyWith(FXPControls, v); }
 
 void TXPStyle::SetActive(bool v) {
   if (v == FActive) return;

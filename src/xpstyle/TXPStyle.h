@@ -238,6 +238,10 @@ class TXPStyle : public QObject {
 
  private:
   void ColorsChangedBy(TColor& field, TColor value);
+  // Sets a set that decides which controls get a record: on an active
+  // component a changed value takes every record back and applies anew.
+  template <typename TSet>
+  void ReapplyWith(TSet& field, TSet value);
   void RedrawMenuBar();
   void ApplyToMenuItems(const QList<TMenuItem*>& items, bool Enable);
   void ApplyToToolBar(TToolBar* bar, bool Enable, bool Update);
