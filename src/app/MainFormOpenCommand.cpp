@@ -72,9 +72,7 @@ void TMainForm::ffnen1Click() {
   FieldCount = text.FieldCount(splitter);
 
   Table1->Close();
-  // A new file starts in the order it was written; a column sort chosen for
-  // the previous file might name a field this one does not have.
-  Table1->SetIndexName(QString());
+  // OpenWorkTable returns to the order the file was written in.
   if (!CreateWorkTable(TableBaseName, FieldCount, DatabaseDir)) {
     // The message is out. Loading into the previous work table (still whole
     // on disk) would mix both files, so that table comes back as it was.
