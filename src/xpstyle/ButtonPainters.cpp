@@ -102,6 +102,20 @@ void PaintRoundFace(TCanvas& c, const TRect& r, const QColor& parent, const QCol
     c.Polyline({{r.Right - 1, r.Top + 1}, {r.Right - 1, r.Bottom - 2}, {r.Right - 2, r.Bottom - 1}, {r.Left, r.Bottom - 1}});
 }
 
+// Face and outline colours of push buttons and bitmap buttons: tinted when
+// hot, else the parent's tint (`parentFace`) or the icon background, with a
+// highlighted outline while hot or focused.
+struct TFaceColors {
+  TColor Face, Border;
+};
+TFaceColors PushFaceColors(const TXPStyle& style, TColor parent, bool parentFace, bool hot, bool focused) {
+  if (hot)
+    return {LightenColor(parentFace ? parent : clBtnFaceValue, style.ControlHotTintLevel),
+            LightenColor(style.WorkSelectBorderColor, 60)};
+  return {parentFace ? LightenColor(parent, style.ControlTintLevel) : style.WorkIconBackColor,
+          focused ? LightenColor(style.WorkSelectBorderColor, 60) : clBtnShadowValue};
+}
+
 }  // namespace
 
 void PaintSpeedButton(TControlSubClass& Record, TCanvas& Canvas) {
@@ -214,15 +228,8 @@ void PaintButton(TControlSubClass& Record, TCanvas& Canvas) {
   const int w = r.Width(), h = r.Height();
   const bool rtl = button->isRightToLeft(), enabled = button->isEnabled();
   const TColor parent = ParentColor(button);
-  const bool parentFace = Tag(button) == 1000;
-  TColor f, b;
-  if (Record.Hot) {
-    f = LightenColor(parentFace ? parent : clBtnFaceValue, style->ControlHotTintLevel);
-    b = LightenColor(style->WorkSelectBorderColor, 60);
-  } else {
-    f = parentFace ? LightenColor(parent, style->ControlTintLevel) : style->WorkIconBackColor;
-    b = Record.Focused ? LightenColor(style->WorkSelectBorderColor, 60) : clBtnShadowValue;
-  }
+  const TFaceColors colors = PushFaceColors(*style, parent, Tag(button) == 1000, Record.Hot, Record.Focused);
+  const TColor f = colors.Face, b = colors.Border;
   const bool pressed = Record.SpaceDown || (Record.LButtonDown && Record.Hot);
   PaintRoundFace(c, r, Rgb(parent), Rgb(f), Rgb(b), enabled, pressed);
 
@@ -253,15 +260,9 @@ void PaintBitBtn(TControlSubClass& Record, TCanvas& Canvas) {
   const bool parentFace = (tag & 1000) == 1000;
   const bool plain = (tag & 1001) == 1001;
   const bool sideCaption = (tag & 1002) == 1002;
-  TColor f, b;
-  if (Record.Hot || Record.SpaceDown) {
-    f = LightenColor(parentFace ? parent : clBtnFaceValue, style->ControlHotTintLevel);
-    b = LightenColor(style->WorkSelectBorderColor, 60);
-  } else {
-    f = parentFace ? LightenColor(parent, style->ControlTintLevel) : style->WorkIconBackColor;
-    b = Record.Focused ? LightenColor(style->WorkSelectBorderColor, 60) : clBtnShadowValue;
-  }
-  if (plain) b = f;
+  const TFaceColors colors =
+      PushFaceColors(*style, parent, parentFace, Record.Hot || Record.SpaceDown, Record.Focused);
+  const TColor f = colors.Face, b = plain ? colors.Face : colors.Border;
   const bool pressed = (Record.LButtonDown && Record.Hot) || Record.SpaceDown;
   PaintRoundFace(c, r, Rgb(parent), Rgb(f), Rgb(b), enabled && !plain, pressed);
 
