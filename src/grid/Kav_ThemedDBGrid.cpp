@@ -126,7 +126,7 @@ void TDBGrid::DrawThemedTitle(QPainter& canvas, int col, const QRect& rect, HTHE
   int headerState;
   if (!(Pressed && col == PressedCol)) {
     headerState = (Hot != -1 && col == Hot && !DesignMode()) ? VisualStyles::HIS_HOT
-                                                              : VisualStyles::HIS_NORMAL;
+                                                             : VisualStyles::HIS_NORMAL;
     background = QRect(l, t, r + 1 - l, b + 2 - t);
   } else if (Buttons) {
     headerState = VisualStyles::HIS_PRESSED;

@@ -62,8 +62,8 @@ QPixmap IndicatorImage(int which) {
     case idxInsert:  // an asterisk
       for (int y = 2; y <= 8; ++y) dot(4, y);
       for (int x = 1; x <= 7; ++x) dot(x, 5);
-      for (int d = 1; d <= 2; ++d) dot(4 - d, 5 - d), dot(4 + d, 5 + d), dot(4 + d, 5 - d),
-                                   dot(4 - d, 5 + d);
+      for (int d = 1; d <= 2; ++d)
+        dot(4 - d, 5 - d), dot(4 + d, 5 + d), dot(4 + d, 5 - d), dot(4 - d, 5 + d);
       break;
     case idxMultiDot:
       blob(4, 5);
@@ -108,9 +108,7 @@ void TColumnTitle::SetCaption(const QString& caption) {
   Owner->Changed();
 }
 
-QFont TColumnTitle::Font() const {
-  return FontAssigned ? OwnFont : Owner->Grid()->TitleFont();
-}
+QFont TColumnTitle::Font() const { return FontAssigned ? OwnFont : Owner->Grid()->TitleFont(); }
 
 void TColumnTitle::SetFont(const QFont& font) {
   OwnFont = font;
@@ -421,8 +419,7 @@ void TCustomDBGrid::DataEvent(TDataEvent event) {
       }
       break;
     case TDataEvent::StateChanged:
-      if (!WritingEditor && t && t->State() == TDataSetState::dsBrowse && !alwaysShow)
-        HideEditor();
+      if (!WritingEditor && t && t->State() == TDataSetState::dsBrowse && !alwaysShow) HideEditor();
       break;
     case TDataEvent::RecordChanged:
       if (EditorShown && !WritingEditor) LoadEditorText();
@@ -446,8 +443,7 @@ TGridDrawState TCustomDBGrid::CellState(int col, int row) const {
   TGridDrawState state = TCustomGrid::CellState(col, row);
   if (state & gdFixed) return state;
   const int active = ActiveRecord();
-  if (active >= 0 && row - TitleOffset() == active &&
-      (col == Col() || (DBOptions & dgRowSelect))) {
+  if (active >= 0 && row - TitleOffset() == active && (col == Col() || (DBOptions & dgRowSelect))) {
     state |= gdSelected;
     if (hasFocus() || Editor->hasFocus()) state |= gdFocused;
   }
@@ -506,8 +502,8 @@ void TCustomDBGrid::DrawTitleText(QPainter& canvas, int dataColumn, const QRect&
   canvas.setClipRect(textRect, Qt::IntersectClip);
   canvas.setFont(f);
   canvas.setPen(ColorToRGB(title.FontColor()));
-  canvas.drawText(QRect(x, y, std::max(tw, 1) + 2, th), Qt::AlignLeft | Qt::AlignTop |
-                                                           Qt::TextSingleLine, caption);
+  canvas.drawText(QRect(x, y, std::max(tw, 1) + 2, th),
+                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
   canvas.restore();
 }
 
@@ -549,9 +545,9 @@ void TCustomDBGrid::DrawCell(QPainter& canvas, int col, int row, const QRect& re
   canvas.setClipRect(rect, Qt::IntersectClip);
   canvas.setFont(font());
   canvas.setPen(highlight ? SysColor(clHighlightText) : SysColor(clWindowText));
-  canvas.drawText(QRect(rect.x() + 2, rect.y() + 2, std::max(rect.width() - 2, 0) + 4096,
-                        rect.height()),
-                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  canvas.drawText(
+      QRect(rect.x() + 2, rect.y() + 2, std::max(rect.width() - 2, 0) + 4096, rect.height()),
+      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
   canvas.restore();
 }
 
@@ -561,9 +557,7 @@ void TCustomDBGrid::TitleClick(int column) { emit OnTitleClick(column); }
 void TCustomDBGrid::ColExit() { emit OnColExit(); }
 void TCustomDBGrid::ColEnter() { emit OnColEnter(); }
 
-void TCustomDBGrid::SetSelectedIndex(int index) {
-  MoveCol(std::max(index, 0) + IndicatorOffset());
-}
+void TCustomDBGrid::SetSelectedIndex(int index) { MoveCol(std::max(index, 0) + IndicatorOffset()); }
 
 void TCustomDBGrid::MoveCol(int col) {
   if (ColCount() <= IndicatorOffset()) return;

@@ -47,8 +47,8 @@ enum TDBGridOption : unsigned {
 };
 using TDBGridOptions = unsigned;
 constexpr TDBGridOptions DefaultDBGridOptions = dgEditing | dgTitles | dgIndicator |
-                                                dgColumnResize | dgColLines | dgRowLines |
-                                                dgTabs | dgConfirmDelete | dgCancelOnExit;
+                                                dgColumnResize | dgColLines | dgRowLines | dgTabs |
+                                                dgConfirmDelete | dgCancelOnExit;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 

@@ -61,8 +61,8 @@ void TCustomGrid::SetColCount(int count) {
   count = std::max(count, 0);
   ColWidths.resize(count, DefaultColW);
   FixedColCount = std::min(FixedColCount, count);
-  FocusCol = std::clamp(FocusCol, std::min(FixedColCount, std::max(count - 1, 0)),
-                        std::max(count - 1, 0));
+  FocusCol =
+      std::clamp(FocusCol, std::min(FixedColCount, std::max(count - 1, 0)), std::max(count - 1, 0));
   Left = std::max(Left, FixedColCount);
   LayoutGeometry();
   InvalidateGrid();
@@ -305,8 +305,8 @@ void TCustomGrid::EraseBackground(QPainter& canvas, const QRect& clientRect) {
 void TCustomGrid::Paint(QPainter& canvas) {
   const QColor color = ColorToRGB(ColorValue);
   const QColor fixedColor = ColorToRGB(FixedColorValue);
-  const QColor lineColor = color == QColor(0xC0, 0xC0, 0xC0) ? QColor(0x80, 0x80, 0x80)
-                                                              : QColor(0xC0, 0xC0, 0xC0);
+  const QColor lineColor =
+      color == QColor(0xC0, 0xC0, 0xC0) ? QColor(0x80, 0x80, 0x80) : QColor(0xC0, 0xC0, 0xC0);
   const QColor fixedLineColor = Qt::black;
   const int lw = (Options & goVertLine) ? 1 : 0;
   const int lh = (Options & goHorzLine) ? 1 : 0;

@@ -148,14 +148,12 @@ class TGridAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
   int selectedCellCount() const override { return Grid()->ActiveRecord() >= 0 ? 1 : 0; }
   QList<QAccessibleInterface*> selectedCells() const override {
     if (Grid()->ActiveRecord() < 0) return {};
-    if (QAccessibleInterface* c = Cell(Grid()->ActiveRecord(), Grid()->SelectedIndex()))
-      return {c};
+    if (QAccessibleInterface* c = Cell(Grid()->ActiveRecord(), Grid()->SelectedIndex())) return {c};
     return {};
   }
   QString columnDescription(int column) const override {
-    return column >= 0 && column < Grid()->ColumnCount()
-               ? Grid()->Column(column).Title().Caption()
-               : QString();
+    return column >= 0 && column < Grid()->ColumnCount() ? Grid()->Column(column).Title().Caption()
+                                                         : QString();
   }
   QString rowDescription(int) const override { return {}; }
   int selectedColumnCount() const override { return 0; }

@@ -154,8 +154,8 @@ QString TDBNavigator::Hint(TNavigateBtn index) {
 TDBNavigator::TDBNavigator(QWidget* parent) : TCustomPanel(parent) {
   SetBevelOuter(bvNone);
   resize(240, 25);
-  static const char* const Names[NavButtonCount] = {
-      "First", "Prior", "Next", "Last", "Insert", "Delete", "Edit", "Post", "Cancel", "Refresh"};
+  static const char* const Names[NavButtonCount] = {"First",  "Prior", "Next", "Last",   "Insert",
+                                                    "Delete", "Edit",  "Post", "Cancel", "Refresh"};
   for (int i = 0; i < NavButtonCount; ++i) {
     const auto kind = static_cast<TNavigateBtn>(i);
     auto* b = new TNavButton(kind, this);

@@ -52,7 +52,8 @@ QList<TMenuItem*> TMenuItem::Items() const {
 
 void TMenuItem::SetImageIndex(int index) {
   Image = index;
-  if (TImageList* list = Images(); list && list->HasImage(index)) setIcon(QIcon(list->Image(index)));
+  if (TImageList* list = Images(); list && list->HasImage(index))
+    setIcon(QIcon(list->Image(index)));
 }
 
 TImageList* TMenuItem::Images() const {

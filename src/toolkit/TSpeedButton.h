@@ -10,15 +10,27 @@ class TSpeedButton : public QToolButton {
   explicit TSpeedButton(QWidget* parent = nullptr);
 
   bool Flat() const { return IsFlat; }
-  void SetFlat(bool on) { IsFlat = on; update(); }
+  void SetFlat(bool on) {
+    IsFlat = on;
+    update();
+  }
   bool Transparent() const { return IsTransparent; }
-  void SetTransparent(bool on) { IsTransparent = on; update(); }
+  void SetTransparent(bool on) {
+    IsTransparent = on;
+    update();
+  }
   bool Down() const { return isChecked(); }
   void SetDown(bool on) { setChecked(on); }
   int GroupIndex() const { return Group; }
-  void SetGroupIndex(int index) { Group = index; setCheckable(index != 0); }
+  void SetGroupIndex(int index) {
+    Group = index;
+    setCheckable(index != 0);
+  }
   const QPixmap& Glyph() const { return Bitmap; }
-  void SetGlyph(const QPixmap& glyph) { Bitmap = glyph; setIcon(QIcon(glyph)); }
+  void SetGlyph(const QPixmap& glyph) {
+    Bitmap = glyph;
+    setIcon(QIcon(glyph));
+  }
   int NumGlyphs() const { return Glyphs; }
   void SetNumGlyphs(int n) { Glyphs = n; }
   int Margin() const { return MarginPx; }

@@ -37,8 +37,8 @@ class TToolButton : public QToolButton {
 // Custom draw stage of a tool button: the painter gets the button, the
 // painter on its surface and the style option with its state; it returns
 // true when it painted everything (default drawing is skipped).
-using TCustomDrawButtonEvent =
-    std::function<bool(TToolButton* button, class QPainter* painter, const QStyleOptionToolButton& option)>;
+using TCustomDrawButtonEvent = std::function<bool(TToolButton* button, class QPainter* painter,
+                                                  const QStyleOptionToolButton& option)>;
 
 class TToolBar : public QWidget {
   Q_OBJECT
@@ -50,7 +50,10 @@ class TToolBar : public QWidget {
   void SetImages(TImageList* images);
   TImageList* Images() const { return ImageList; }
   bool Flat() const { return IsFlat; }
-  void SetFlat(bool on) { IsFlat = on; update(); }
+  void SetFlat(bool on) {
+    IsFlat = on;
+    update();
+  }
   int ButtonHeight() const { return 22; }
 
   TCustomDrawButtonEvent OnCustomDrawButton;

@@ -11,8 +11,8 @@
 #include "toolkit/TButton.h"
 #include "toolkit/TControlProps.h"
 #include "toolkit/TSpeedButton.h"
-#include "xpstyle/Painters.h"
 #include "xpstyle/PainterSupport.h"
+#include "xpstyle/Painters.h"
 #include "xpstyle/TControlSubClass.h"
 #include "xpstyle/TXPStyle.h"
 
@@ -45,7 +45,8 @@ struct TGlyphLayout {
 
 // Glyph and caption rectangles in a w x h button, s pixels apart. All
 // halves truncate toward zero.
-TGlyphLayout LayOut(int layout, int w, int h, int gw, int gh, int tw, int th, int s, int glyphLeftTopShift) {
+TGlyphLayout LayOut(int layout, int w, int h, int gw, int gh, int tw, int th, int s,
+                    int glyphLeftTopShift) {
   TRect g, t;
   switch (layout) {
     case blGlyphRight:
@@ -82,11 +83,13 @@ TGlyphLayout LayOut(int layout, int w, int h, int gw, int gh, int tw, int th, in
   return {g, t};
 }
 
-void SunkenEdge(TCanvas& c, const TRect& r) { c.Polyline({{r.Left, r.Bottom - 1}, {r.Left, r.Top}, {r.Right, r.Top}}); }
+void SunkenEdge(TCanvas& c, const TRect& r) {
+  c.Polyline({{r.Left, r.Bottom - 1}, {r.Left, r.Top}, {r.Right, r.Top}});
+}
 
 // The rounded face of push buttons and bitmap buttons with its edge.
-void PaintRoundFace(TCanvas& c, const TRect& r, const QColor& parent, const QColor& face, const QColor& border,
-                    bool edge, bool pressed) {
+void PaintRoundFace(TCanvas& c, const TRect& r, const QColor& parent, const QColor& face,
+                    const QColor& border, bool edge, bool pressed) {
   c.SetBrushStyle(TBrushStyle::Solid);
   c.SetBrushColor(parent);
   c.FillRect(r);
@@ -97,9 +100,13 @@ void PaintRoundFace(TCanvas& c, const TRect& r, const QColor& parent, const QCol
   if (!edge) return;
   c.SetPenColor(Darken(border, 50));
   if (pressed)
-    c.Polyline({{r.Left, r.Bottom - 2}, {r.Left, r.Top + 1}, {r.Left + 1, r.Top}, {r.Right - 1, r.Top}});
+    c.Polyline(
+        {{r.Left, r.Bottom - 2}, {r.Left, r.Top + 1}, {r.Left + 1, r.Top}, {r.Right - 1, r.Top}});
   else
-    c.Polyline({{r.Right - 1, r.Top + 1}, {r.Right - 1, r.Bottom - 2}, {r.Right - 2, r.Bottom - 1}, {r.Left, r.Bottom - 1}});
+    c.Polyline({{r.Right - 1, r.Top + 1},
+                {r.Right - 1, r.Bottom - 2},
+                {r.Right - 2, r.Bottom - 1},
+                {r.Left, r.Bottom - 1}});
 }
 
 // Face and outline colours of push buttons and bitmap buttons: tinted when
@@ -108,7 +115,8 @@ void PaintRoundFace(TCanvas& c, const TRect& r, const QColor& parent, const QCol
 struct TFaceColors {
   TColor Face, Border;
 };
-TFaceColors PushFaceColors(const TXPStyle& style, TColor parent, bool parentFace, bool hot, bool focused) {
+TFaceColors PushFaceColors(const TXPStyle& style, TColor parent, bool parentFace, bool hot,
+                           bool focused) {
   if (hot)
     return {LightenColor(parentFace ? parent : clBtnFaceValue, style.ControlHotTintLevel),
             LightenColor(style.WorkSelectBorderColor, 60)};
@@ -158,7 +166,8 @@ void PaintSpeedButton(TControlSubClass& Record, TCanvas& Canvas) {
   // See-through face: the background darkened by a tint.
   if ((down || hot) && transparent && w > 0 && h > 0) {
     const bool deep = c.BitsPerPixel() > 16;
-    const TColor tint = flat ? (deep ? LightenColor(style->WorkSelectColor, 20) : f) : (deep ? LightenColor(f, 5) : f);
+    const TColor tint = flat ? (deep ? LightenColor(style->WorkSelectColor, 20) : f)
+                             : (deep ? LightenColor(f, 5) : f);
     QImage scratch = NewBitmap(w, h);
     scratch.fill(Rgb(tint));
     c.BitBlt(r.Left, r.Top, w, h, scratch, 0, 0, TRasterOp::SrcAnd);
@@ -213,10 +222,10 @@ void PaintSpeedButton(TControlSubClass& Record, TCanvas& Canvas) {
   else if (rtl && layout == blGlyphRight)
     layout = blGlyphLeft;
   const TGlyphLayout rects = LayOut(layout, w, h, gw, gh, text.width(), text.height(), spacing, -1);
-  style->DrawItemIcon(button, c, rtl, false, down || Record.LButtonDown, enabled, Record.Focused, hot,
-                      rects.Glyph.Offset(r.Left, r.Top), g);
-  style->DrawItemText(button, caption, QString(), c, rects.Text.Offset(r.Left, r.Top), false, enabled, false,
-                      false, rtl, font, format);
+  style->DrawItemIcon(button, c, rtl, false, down || Record.LButtonDown, enabled, Record.Focused,
+                      hot, rects.Glyph.Offset(r.Left, r.Top), g);
+  style->DrawItemText(button, caption, QString(), c, rects.Text.Offset(r.Left, r.Top), false,
+                      enabled, false, false, rtl, font, format);
 }
 
 void PaintButton(TControlSubClass& Record, TCanvas& Canvas) {
@@ -228,7 +237,8 @@ void PaintButton(TControlSubClass& Record, TCanvas& Canvas) {
   const int w = r.Width(), h = r.Height();
   const bool rtl = button->isRightToLeft(), enabled = button->isEnabled();
   const TColor parent = ParentColor(button);
-  const TFaceColors colors = PushFaceColors(*style, parent, Tag(button) == 1000, Record.Hot, Record.Focused);
+  const TFaceColors colors =
+      PushFaceColors(*style, parent, Tag(button) == 1000, Record.Hot, Record.Focused);
   const TColor f = colors.Face, b = colors.Border;
   const bool pressed = Record.SpaceDown || (Record.LButtonDown && Record.Hot);
   PaintRoundFace(c, r, Rgb(parent), Rgb(f), Rgb(b), enabled, pressed);
@@ -238,11 +248,12 @@ void PaintButton(TControlSubClass& Record, TCanvas& Canvas) {
   c.SetFont(font.Font);
   const QSize text = CaptionSize(c, caption, rtl);
   const TRect tr(r.Left + (w - text.width()) / 2, r.Top + (h - text.height()) / 2,
-                 r.Left + (w - text.width()) / 2 + text.width(), r.Top + (h - text.height()) / 2 + text.height());
+                 r.Left + (w - text.width()) / 2 + text.width(),
+                 r.Top + (h - text.height()) / 2 + text.height());
   auto* tbutton = qobject_cast<TButton*>(button);
   const bool isDefault = tbutton ? tbutton->Default() : false;
-  style->DrawItemText(button, caption, QString(), c, tr, false, enabled, isDefault, false, rtl, font,
-                      DT_CENTER | DT_VCENTER | (rtl ? unsigned(DT_RTLREADING) : 0u));
+  style->DrawItemText(button, caption, QString(), c, tr, false, enabled, isDefault, false, rtl,
+                      font, DT_CENTER | DT_VCENTER | (rtl ? unsigned(DT_RTLREADING) : 0u));
 }
 
 void PaintBitBtn(TControlSubClass& Record, TCanvas& Canvas) {
@@ -276,8 +287,8 @@ void PaintBitBtn(TControlSubClass& Record, TCanvas& Canvas) {
   const int gw = glyph.width() / numGlyphs, gh = glyph.height();
   const int spacing = caption.trimmed().isEmpty() ? 0 : IntProperty(button, "Spacing", 4);
   QImage g = GlyphCell(glyph, numGlyphs, 1);
-  const TGlyphLayout rects = LayOut(IntProperty(button, "Layout", blGlyphLeft), w, h, gw, gh, text.width(),
-                                    text.height(), spacing, 0);
+  const TGlyphLayout rects = LayOut(IntProperty(button, "Layout", blGlyphLeft), w, h, gw, gh,
+                                    text.width(), text.height(), spacing, 0);
   style->DrawItemIcon(button, c, rtl, false, false, enabled, Record.Focused, Record.Hot,
                       rects.Glyph.Offset(r.Left, r.Top), g);
 
@@ -288,6 +299,6 @@ void PaintBitBtn(TControlSubClass& Record, TCanvas& Canvas) {
     tr = r.Inflated(-4, -2);
   }
   auto* tbutton = qobject_cast<TButton*>(button);
-  style->DrawItemText(button, caption, QString(), c, tr, false, enabled, tbutton ? tbutton->Default() : false, false,
-                      rtl, font, format);
+  style->DrawItemText(button, caption, QString(), c, tr, false, enabled,
+                      tbutton ? tbutton->Default() : false, false, rtl, font, format);
 }

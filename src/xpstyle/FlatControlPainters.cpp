@@ -11,8 +11,8 @@
 
 #include "toolkit/TControlProps.h"
 #include "toolkit/TCustomPanel.h"
-#include "xpstyle/Painters.h"
 #include "xpstyle/PainterSupport.h"
+#include "xpstyle/Painters.h"
 #include "xpstyle/TControlSubClass.h"
 #include "xpstyle/TXPStyle.h"
 
@@ -47,7 +47,8 @@ void PaintEdit(TControlSubClass& Record, TCanvas& Canvas) {
     SetCtl3D(control, false);
   }
   const TColor colour = ControlColor(control), parent = ParentColor(control);
-  QColor f = Record.Hot || Record.Focused ? Lighten(style->WorkSelectBorderColor, 60) : Darken(parent, 60);
+  QColor f =
+      Record.Hot || Record.Focused ? Lighten(style->WorkSelectBorderColor, 60) : Darken(parent, 60);
   if (Record.SavedBorderStyle == 0)
     f = Record.Hot && !Record.Focused ? Lighten(MeanColor({colour, parent}), 40) : Rgb(colour);
   Canvas.SetPenStyle(TPenStyle::Solid);
@@ -73,7 +74,8 @@ void PaintComboBox(TControlSubClass& Record, TCanvas& Canvas) {
     k = Rgb(style->WorkSelectColor);
   } else {
     b = colour;
-    k = Tag(control) == 1000 ? Lighten(parent, style->ControlTintLevel) : Rgb(SysColorValue(clBtnFace));
+    k = Tag(control) == 1000 ? Lighten(parent, style->ControlTintLevel)
+                             : Rgb(SysColorValue(clBtnFace));
   }
   if (!hot && focused) {
     b = Lighten(style->WorkSelectBorderColor, 60);
@@ -173,7 +175,8 @@ void PaintProgressBar(TControlSubClass& Record, TCanvas& Canvas) {
   TXPStyle* style = Record.Component;
   if (!control || !style) return;
   Canvas.SetPenStyle(TPenStyle::Solid);
-  Canvas.SetPenColor(Record.Hot ? Rgb(style->WorkSelectBorderColor) : Darken(ParentColor(control), 60));
+  Canvas.SetPenColor(Record.Hot ? Rgb(style->WorkSelectBorderColor)
+                                : Darken(ParentColor(control), 60));
   Canvas.SetBrushStyle(TBrushStyle::Clear);
   Canvas.Rectangle(0, 0, control->width(), control->height());
 }

@@ -32,7 +32,8 @@ QImage PaintedPixels(QPainter* painter, QSize size) {
 
 }  // namespace
 
-void PaintFlatMenuFrame(const TXPStyle& style, TCanvas& c, QSize size, bool rightToLeft, const TCanvas* rowSource) {
+void PaintFlatMenuFrame(const TXPStyle& style, TCanvas& c, QSize size, bool rightToLeft,
+                        const TCanvas* rowSource) {
   const TCanvas& rows = rowSource ? *rowSource : c;
   TRect b(0, 0, size.width(), size.height());
   if (!style.IsWinXP) {
@@ -100,9 +101,10 @@ TFlatMenuWindowHook::~TFlatMenuWindowHook() {
   if (!Left) {
     Left = true;
     if (QApplication::instance() && !QApplication::closingDown()) {
-      for (const QPoint& p : {QPoint(LastGeometry.x() + LastGeometry.width() + 2, LastGeometry.y() + 2),
-                              QPoint(LastGeometry.x() + LastGeometry.width() + 2,
-                                     LastGeometry.y() + LastGeometry.height() - 2)}) {
+      for (const QPoint& p :
+           {QPoint(LastGeometry.x() + LastGeometry.width() + 2, LastGeometry.y() + 2),
+            QPoint(LastGeometry.x() + LastGeometry.width() + 2,
+                   LastGeometry.y() + LastGeometry.height() - 2)}) {
         QWidget* at = QApplication::widgetAt(p);
         if (!at || at->window() == Window) continue;
         if (TFlatMenuWindowHook* other = Of(at->window())) {
@@ -185,8 +187,8 @@ void TFlatMenuWindowHook::Leave() {
   const QRect g = Window->frameGeometry();
   LastGeometry = g;
   Left = true;
-  for (const QPoint& p :
-       {QPoint(g.x() + g.width() + 2, g.y() + 2), QPoint(g.x() + g.width() + 2, g.y() + g.height() - 2)}) {
+  for (const QPoint& p : {QPoint(g.x() + g.width() + 2, g.y() + 2),
+                          QPoint(g.x() + g.width() + 2, g.y() + g.height() - 2)}) {
     QWidget* at = QApplication::widgetAt(p);
     if (!at || at->window() == Window) continue;
     if (TFlatMenuWindowHook* other = Of(at->window())) {

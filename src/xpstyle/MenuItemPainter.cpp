@@ -122,7 +122,8 @@ void TXPStyle::MeasureMenuItem(TMenuItem* Sender, TCanvas& ACanvas, int& Width, 
   Height = std::max(Height, h);
 }
 
-void TXPStyle::MenuItemDrawHandler(TMenuItem* Sender, TCanvas& ACanvas, const TRect& ARect, bool Selected) {
+void TXPStyle::MenuItemDrawHandler(TMenuItem* Sender, TCanvas& ACanvas, const TRect& ARect,
+                                   bool Selected) {
   if (!Active()) return;
   try {
     DrawMenuItem(Sender, ACanvas, ARect, Selected);
@@ -142,11 +143,13 @@ void TXPStyle::DrawGradient(TCanvas& C, const TRect& R, bool RightToLeft) {
   if (!RightToLeft) {
     for (int x = R.Left; x <= R.Right; ++x) column(x, x > R.Left && x < R.Left + IconWidth() + 5);
   } else {
-    for (int x = R.Right - 1; x >= R.Left; --x) column(x, x > R.Right - IconWidth() + 5 && x < R.Right);
+    for (int x = R.Right - 1; x >= R.Left; --x)
+      column(x, x > R.Right - IconWidth() + 5 && x < R.Right);
   }
 }
 
-void TXPStyle::DrawTopItemSelection(QObject* Sender, TCanvas& C, bool RightToLeft, TColor BarColor, TRect R) {
+void TXPStyle::DrawTopItemSelection(QObject* Sender, TCanvas& C, bool RightToLeft, TColor BarColor,
+                                    TRect R) {
   C.SetBrushStyle(TBrushStyle::Solid);
   C.SetBrushColor(Rgb(WorkSelectColor));
   C.FillRect(R);
@@ -186,8 +189,9 @@ void TXPStyle::DrawTopItemSelection(QObject* Sender, TCanvas& C, bool RightToLef
   C.Polyline({{rt - 6, t + 5}, {rt - 6, t + 7}});
 }
 
-void TXPStyle::DrawItemIcon(QObject* Sender, TCanvas& Canvas, bool RightToLeft, bool TopLevel, bool Checked,
-                            bool Enabled, bool Pressed, bool Selected, const TRect& Rect, QImage& Bitmap) {
+void TXPStyle::DrawItemIcon(QObject* Sender, TCanvas& Canvas, bool RightToLeft, bool TopLevel,
+                            bool Checked, bool Enabled, bool Pressed, bool Selected,
+                            const TRect& Rect, QImage& Bitmap) {
   if (Bitmap.width() <= 0) return;
   int x = Rect.Left, y = Rect.Top + 1;
   if (Sender && Sender->inherits("TMenuItem")) {
@@ -212,15 +216,15 @@ void TXPStyle::DrawItemIcon(QObject* Sender, TCanvas& Canvas, bool RightToLeft, 
   }
   if (Selected && Enabled && !Checked) {
     const bool toolButton = Sender && Sender->inherits("TToolButton");
-    const TColor s =
-        toolButton && HighColor && !UseSystemColors() ? LightenColor(SelectColor(), 68) : WorkSelectColor;
+    const TColor s = toolButton && HighColor && !UseSystemColors() ? LightenColor(SelectColor(), 68)
+                                                                   : WorkSelectColor;
     DrawBitmapShadow(Bitmap, Canvas, x + 2, y + 2, DarkenColor(s, 50));
   }
   Canvas.DrawAutoTransparent(x, y, Bitmap);
 }
 
-void TXPStyle::DrawCheckMark(TMenuItem* Item, bool Selected, const TRect& Rect, TCanvas& Canvas, bool HasImage,
-                             bool Enabled) {
+void TXPStyle::DrawCheckMark(TMenuItem* Item, bool Selected, const TRect& Rect, TCanvas& Canvas,
+                             bool HasImage, bool Enabled) {
   const bool checked = Item->isChecked();
   const bool radio = Item->actionGroup() && Item->actionGroup()->isExclusive();
   auto checkColours = [&] {
@@ -261,9 +265,10 @@ void TXPStyle::DrawCheckMark(TMenuItem* Item, bool Selected, const TRect& Rect, 
   Canvas.Polyline({{l + 4, b - 2}, {rt - 2, t + 3}});
 }
 
-void TXPStyle::DrawItemText(QObject* Sender, const QString& Text, const QString& ShortCutText, TCanvas& Canvas,
-                            TRect TextRect, bool Selected, bool Enabled, bool Default, bool TopLevel,
-                            bool RightToLeft, const TStyleFont& Font, unsigned Format) {
+void TXPStyle::DrawItemText(QObject* Sender, const QString& Text, const QString& ShortCutText,
+                            TCanvas& Canvas, TRect TextRect, bool Selected, bool Enabled,
+                            bool Default, bool TopLevel, bool RightToLeft, const TStyleFont& Font,
+                            unsigned Format) {
   Canvas.SetFont(Font.Font);
   TColor colour = Selected ? WorkSelectFontColor : Font.Color;
   if (!Enabled) {
@@ -298,7 +303,8 @@ void TXPStyle::DrawItemText(QObject* Sender, const QString& Text, const QString&
       int Left, Top, Right, Amount;
     } passes[] = {{1, 0, 0, 30}, {1, 2, 1, 30}, {0, 1, 0, 40}, {1, 1, 1, 60}};
     for (const auto& pass : passes) {
-      TRect r(TextRect.Left + pass.Left, TextRect.Top + pass.Top, TextRect.Right + pass.Right, TextRect.Bottom);
+      TRect r(TextRect.Left + pass.Left, TextRect.Top + pass.Top, TextRect.Right + pass.Right,
+              TextRect.Bottom);
       Canvas.SetFontColor(Darken(Canvas.Pixel(r.Left, r.Top), pass.Amount));
       Canvas.DrawText(Text, r, Format);
     }
@@ -355,16 +361,18 @@ void TXPStyle::DrawMenuItem(TMenuItem* Sender, TCanvas& ACanvas, TRect ARect, bo
     // The icon: an image-list image replaces the item's own bitmap.
     QImage icon;
     if (f.HasBitmap()) icon = IconBitmap(f.Bitmap.width(), f.Bitmap.height(), f.Bitmap);
-    if (f.HasListImage()) icon = IconBitmap(f.Images->Width(), f.Images->Height(), f.Images->Image(f.ImageIndex));
+    if (f.HasListImage())
+      icon = IconBitmap(f.Images->Width(), f.Images->Height(), f.Images->Image(f.ImageIndex));
     const bool hasImage = f.HasListImage() || f.HasBitmap();
     const int iconW = icon.isNull() ? 0 : icon.width();
     const int iw = IconWidth();
 
-    const TRect iconRect =
-        rtl ? TRect(r.Right - iw, r.Top, r.Right, r.Bottom) : TRect(r.Left, r.Top, r.Left + iw, r.Bottom);
+    const TRect iconRect = rtl ? TRect(r.Right - iw, r.Top, r.Right, r.Bottom)
+                               : TRect(r.Left, r.Top, r.Left + iw, r.Bottom);
     TRect checkRect;
     if (hasImage) {
-      checkRect = TRect(iconRect.Left + 1, iconRect.Top + 2, iconRect.Right - 3, iconRect.Bottom - 2);
+      checkRect =
+          TRect(iconRect.Left + 1, iconRect.Top + 2, iconRect.Right - 3, iconRect.Bottom - 2);
     } else {
       const int l = iconRect.Left + (iconRect.Width() - 10) / 2;
       const int t = iconRect.Top + (iconRect.Height() - 10) / 2;
@@ -450,10 +458,11 @@ void TXPStyle::DrawMenuItem(TMenuItem* Sender, TCanvas& ACanvas, TRect ARect, bo
       highlighted = true;
     }
 
-    if (f.Checked || f.RadioItem) DrawCheckMark(Sender, Selected, checkRect, c, hasImage, f.Enabled);
+    if (f.Checked || f.RadioItem)
+      DrawCheckMark(Sender, Selected, checkRect, c, hasImage, f.Enabled);
     if (iconW > 0)
-      DrawItemIcon(Sender, c, rtl, f.TopLevel, f.Checked, f.Enabled, false, Selected || highlighted, iconRect,
-                   icon);
+      DrawItemIcon(Sender, c, rtl, f.TopLevel, f.Checked, f.Enabled, false, Selected || highlighted,
+                   iconRect, icon);
 
     if (f.Separator) {
       c.SetPenColor(Rgb(WorkSeparatorColor));
@@ -474,11 +483,12 @@ void TXPStyle::DrawMenuItem(TMenuItem* Sender, TCanvas& ACanvas, TRect ARect, bo
         format = DT_RIGHT | DT_RTLREADING;
       }
       textRect.Top += (textRect.Height() - c.TextHeight(QStringLiteral("W"))) / 2;
-      DrawItemText(Sender, text, f.ShortCutText, c, textRect, Selected, f.Enabled, f.Default, f.TopLevel, rtl,
-                   Font(), format);
+      DrawItemText(Sender, text, f.ShortCutText, c, textRect, Selected, f.Enabled, f.Default,
+                   f.TopLevel, rtl, Font(), format);
     }
   }
-  ACanvas.BitBlt(origin.x(), origin.y(), buffer.width(), buffer.height(), buffer, 0, 0, TRasterOp::SrcCopy);
+  ACanvas.BitBlt(origin.x(), origin.y(), buffer.width(), buffer.height(), buffer, 0, 0,
+                 TRasterOp::SrcCopy);
 
   // Ask for the flat frame of the popup window once it has painted itself.
   if (FlatMenu() && !f.TopLevel && ManagerInstance) {
@@ -486,6 +496,7 @@ void TXPStyle::DrawMenuItem(TMenuItem* Sender, TCanvas& ACanvas, TRect ARect, bo
     if (!window)
       ManagerInstance->PostBorderMessage(TXPStyleManager::MenuItemBorderMessage, 0, Sender);
     else if (window != Form())
-      ManagerInstance->PostBorderMessage(TXPStyleManager::MenuWindowBorderMessage, rtl ? 1 : 0, window);
+      ManagerInstance->PostBorderMessage(TXPStyleManager::MenuWindowBorderMessage, rtl ? 1 : 0,
+                                         window);
   }
 }

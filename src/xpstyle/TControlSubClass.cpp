@@ -22,7 +22,9 @@ QHash<const QWidget*, TControlSubClass*>& Installed() {
   return records;
 }
 
-bool IsCustomEdit(const QObject* c) { return c->inherits("TCustomEdit") || c->inherits("TCustomMemo"); }
+bool IsCustomEdit(const QObject* c) {
+  return c->inherits("TCustomEdit") || c->inherits("TCustomMemo");
+}
 bool IsListBox(const QObject* c) { return c->inherits("TCustomListBox"); }
 bool IsLookupCombo(const QObject* c) {
   return qstrcmp(c->metaObject()->className(), "TDBLookupComboBox") == 0;
@@ -61,7 +63,8 @@ TColor ControlColor(const QWidget* control) {
                               qobject_cast<const QAbstractScrollArea*>(control) ||
                               qobject_cast<const QComboBox*>(control) ||
                               qobject_cast<const QAbstractSpinBox*>(control);
-  return ToTColor(control->palette().color(windowColoured ? QPalette::Base : control->backgroundRole()));
+  return ToTColor(
+      control->palette().color(windowColoured ? QPalette::Base : control->backgroundRole()));
 }
 
 TColor ParentColor(const QWidget* control) {
@@ -91,11 +94,14 @@ unsigned MessageForEvent(const QObject* /*control*/, const QEvent* event) {
     case QEvent::MouseMove:
       return WM_MOUSEMOVE;
     case QEvent::MouseButtonPress:
-      return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton ? WM_LBUTTONDOWN : WM_NULL;
+      return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton ? WM_LBUTTONDOWN
+                                                                                : WM_NULL;
     case QEvent::MouseButtonRelease:
-      return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton ? WM_LBUTTONUP : WM_NULL;
+      return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton ? WM_LBUTTONUP
+                                                                                : WM_NULL;
     case QEvent::MouseButtonDblClick:
-      return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton ? WM_LBUTTONDBLCLK : WM_NULL;
+      return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton ? WM_LBUTTONDBLCLK
+                                                                                : WM_NULL;
     case QEvent::EnabledChange:
       return CM_ENABLEDCHANGED;
     case QEvent::PaletteChange:
@@ -105,8 +111,9 @@ unsigned MessageForEvent(const QObject* /*control*/, const QEvent* event) {
     case QEvent::Leave:
       return CM_MOUSELEAVE;
     case QEvent::DynamicPropertyChange:
-      return static_cast<const QDynamicPropertyChangeEvent*>(event)->propertyName() == "Ctl3D" ? CM_CTL3DCHANGED
-                                                                                                : WM_NULL;
+      return static_cast<const QDynamicPropertyChangeEvent*>(event)->propertyName() == "Ctl3D"
+                 ? CM_CTL3DCHANGED
+                 : WM_NULL;
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:
       return CN_PARENTNOTIFY;

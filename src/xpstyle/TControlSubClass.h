@@ -14,9 +14,9 @@
 // face), then the painters draw over it. Outside a paint event a repaint
 // is a state change plus update().
 #include <QObject>
-#include <QWidget>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 class QEvent;
 class TXPStyle;

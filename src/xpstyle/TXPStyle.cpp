@@ -27,7 +27,9 @@ bool MarkedBy(const QObject* o, const char* mark, const TXPStyle* style) {
   return v.isValid() && v.value<quintptr>() == quintptr(style);
 }
 
-bool IsNamed(const QObject* o, const char* name) { return qstrcmp(o->metaObject()->className(), name) == 0; }
+bool IsNamed(const QObject* o, const char* name) {
+  return qstrcmp(o->metaObject()->className(), name) == 0;
+}
 
 struct TKindRow {
   const char* ClassName;
@@ -69,18 +71,12 @@ constexpr TKindRow ControlTable[] = {
 
 // The parent kinds and the members of XPContainers that enable them.
 constexpr TKindRow ContainerTable[] = {
-    {"TToolBar", false, xccToolbar},
-    {"TCoolBar", false, xccCoolbar},
-    {"TCustomPanel", false, xccPanel},
-    {"TCustomControlBar", false, xccControlbar},
-    {"TScrollBox", false, xccScrollBox},
-    {"TCustomGroupBox", false, xccGroupBox},
-    {"TTabSheet", false, xccTabSheet},
-    {"TTabPage", false, xccTabSheet},
-    {"TdxTabSheet", true, xccTabSheet},
-    {"TPageScroller", false, xccPageScroller},
-    {"TCustomFrame", false, xccFrame},
-    {"TDBCtrlPanel", true, xccFrame},
+    {"TToolBar", false, xccToolbar},     {"TCoolBar", false, xccCoolbar},
+    {"TCustomPanel", false, xccPanel},   {"TCustomControlBar", false, xccControlbar},
+    {"TScrollBox", false, xccScrollBox}, {"TCustomGroupBox", false, xccGroupBox},
+    {"TTabSheet", false, xccTabSheet},   {"TTabPage", false, xccTabSheet},
+    {"TdxTabSheet", true, xccTabSheet},  {"TPageScroller", false, xccPageScroller},
+    {"TCustomFrame", false, xccFrame},   {"TDBCtrlPanel", true, xccFrame},
     {"TCustomForm", false, xccForm},
 };
 
@@ -197,9 +193,11 @@ void TXPStyle::Notification(QObject* AComponent, TOperation Operation) {
 }
 
 bool TXPStyle::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FForm && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
+  if (watched == FForm &&
+      (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
     QObject* child = static_cast<QChildEvent*>(event)->child();
-    if (child != this) Notification(child, event->type() == QEvent::ChildAdded ? opInsert : opRemove);
+    if (child != this)
+      Notification(child, event->type() == QEvent::ChildAdded ? opInsert : opRemove);
   }
   return false;
 }
@@ -335,7 +333,8 @@ void TXPStyle::ComputeWorkColors(int BitsPerPixel) {
 QList<TControlSubClass*> TXPStyle::SubClassRecords() const {
   QList<TControlSubClass*> records;
   for (QObject* child : children())
-    if (auto* record = child ? qobject_cast<TControlSubClass*>(child) : nullptr) records.append(record);
+    if (auto* record = child ? qobject_cast<TControlSubClass*>(child) : nullptr)
+      records.append(record);
   return records;
 }
 
@@ -366,7 +365,8 @@ void TXPStyle::ApplyToComponent(QObject* Comp, bool Enable, bool Update) {
     }
   }
   // 2. Popup menu (no tag test, no caption refresh).
-  if (Comp->inherits("TPopupMenu") && qobject_cast<QMenu*>(Comp) && FXPControls.Contains(xcPopupMenu)) {
+  if (Comp->inherits("TPopupMenu") && qobject_cast<QMenu*>(Comp) &&
+      FXPControls.Contains(xcPopupMenu)) {
     const QList<TMenuItem*> items = MenuItemsOf(Comp);
     for (TMenuItem* item : items) {
       Comp->setProperty("OwnerDraw", Enable);
@@ -381,8 +381,10 @@ void TXPStyle::ApplyToComponent(QObject* Comp, bool Enable, bool Update) {
   // 5. Control subclassing.
   if (auto* control = qobject_cast<QWidget*>(Comp)) ApplyToControl(control, Enable, Update);
   // 6. Components that own components.
-  if (IsRadioGroup(Comp) && FXPContainers.Contains(xccGroupBox)) ApplyToOwnedComponents(Comp, Enable, Update);
-  if ((IsFrame(Comp) && FXPContainers.Contains(xccFrame)) || IsNamed(Comp, "TDBNavigator") || IsForm(Comp))
+  if (IsRadioGroup(Comp) && FXPContainers.Contains(xccGroupBox))
+    ApplyToOwnedComponents(Comp, Enable, Update);
+  if ((IsFrame(Comp) && FXPContainers.Contains(xccFrame)) || IsNamed(Comp, "TDBNavigator") ||
+      IsForm(Comp))
     ApplyToOwnedComponents(Comp, Enable, Update);
 }
 
@@ -392,7 +394,7 @@ void TXPStyle::ApplyToToolBar(TToolBar* bar, bool Enable, bool Update) {
     if (bar->ButtonCount() > 0 && (!bar->OnCustomDrawButton || FOverrideOwnerDraw)) {
       QPointer<TXPStyle> self(this);
       bar->OnCustomDrawButton = [self, bar](TToolButton* button, QPainter* painter,
-                                             const QStyleOptionToolButton& option) -> bool {
+                                            const QStyleOptionToolButton& option) -> bool {
         if (!self) return false;
         TCanvas canvas(painter);
         // The painter speaks the bar's coordinates.
@@ -457,7 +459,8 @@ void TXPStyle::HookMenuItem(TMenuItem* Item, bool Enable) {
       QPointer<TXPStyle> self(this);
       bool hooked = false;
       if (!Item->OnDrawItem || FOverrideOwnerDraw) {
-        Item->OnDrawItem = [self](TMenuItem* item, QPainter* painter, const QRect& rect, bool selected) {
+        Item->OnDrawItem = [self](TMenuItem* item, QPainter* painter, const QRect& rect,
+                                  bool selected) {
           if (!self) return;
           TCanvas canvas(painter);
           self->MenuItemDrawHandler(item, canvas, TRect::FromQRect(rect), selected);
@@ -502,7 +505,8 @@ void TXPStyle::ReleaseForeignHooks() {
         item->OnMeasureItem = nullptr;
         item->setProperty(MeasureOwnerMark, QVariant());
       }
-    } else if (auto* bar = qobject_cast<TToolBar*>(o.data()); bar && MarkedBy(bar, CustomDrawOwnerMark, this)) {
+    } else if (auto* bar = qobject_cast<TToolBar*>(o.data());
+               bar && MarkedBy(bar, CustomDrawOwnerMark, this)) {
       bar->OnCustomDrawButton = nullptr;
       bar->setProperty(CustomDrawOwnerMark, QVariant());
     }

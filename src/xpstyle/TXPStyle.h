@@ -13,9 +13,9 @@
 #include <QFont>
 #include <QList>
 #include <QObject>
-#include <QWidget>
 #include <QPointer>
 #include <QSize>
+#include <QWidget>
 #include <initializer_list>
 
 #include "platform/core/TabuloError.h"
@@ -54,16 +54,44 @@ class TSmallSet {
 };
 
 enum TXPContainer {
-  xccForm, xccFrame, xccToolbar, xccCoolbar, xccControlbar, xccPanel, xccScrollBox, xccGroupBox,
-  xccTabSheet, xccPageScroller
+  xccForm,
+  xccFrame,
+  xccToolbar,
+  xccCoolbar,
+  xccControlbar,
+  xccPanel,
+  xccScrollBox,
+  xccGroupBox,
+  xccTabSheet,
+  xccPageScroller
 };
 using TXPContainers = TSmallSet<TXPContainer, quint16>;
 constexpr TXPContainers XPContainersAll = TXPContainers::FromBits(0x3FF);
 
 enum TXPControl {
-  xcMainMenu, xcPopupMenu, xcToolbar, xcControlbar, xcCombo, xcListBox, xcEdit, xcMaskEdit, xcMemo,
-  xcRichEdit, xcMiscEdit, xcCheckBox, xcRadioButton, xcButton, xcBitBtn, xcSpeedButton, xcUpDown,
-  xcPanel, xcGroupBox, xcTreeView, xcListView, xcProgressBar, xcHotKey
+  xcMainMenu,
+  xcPopupMenu,
+  xcToolbar,
+  xcControlbar,
+  xcCombo,
+  xcListBox,
+  xcEdit,
+  xcMaskEdit,
+  xcMemo,
+  xcRichEdit,
+  xcMiscEdit,
+  xcCheckBox,
+  xcRadioButton,
+  xcButton,
+  xcBitBtn,
+  xcSpeedButton,
+  xcUpDown,
+  xcPanel,
+  xcGroupBox,
+  xcTreeView,
+  xcListView,
+  xcProgressBar,
+  xcHotKey
 };
 using TXPControls = TSmallSet<TXPControl, quint32>;
 constexpr TXPControls XPControlsAll = TXPControls::FromBits(0x7FFFFF);
@@ -219,17 +247,18 @@ class TXPStyle : public QObject {
   QSize MenuImageSize(TMenuItem* Item, TMainMenu* M);
   void DrawItemIcon(QObject* Sender, TCanvas& Canvas, bool RightToLeft, bool TopLevel, bool Checked,
                     bool Enabled, bool Pressed, bool Selected, const TRect& Rect, QImage& Bitmap);
-  void DrawCheckMark(TMenuItem* Item, bool Selected, const TRect& Rect, TCanvas& Canvas, bool HasImage,
-                     bool Enabled);
-  void DrawItemText(QObject* Sender, const QString& Text, const QString& ShortCutText, TCanvas& Canvas,
-                    TRect TextRect, bool Selected, bool Enabled, bool Default, bool TopLevel,
-                    bool RightToLeft, const TStyleFont& Font, unsigned Format);
-  void DrawTopItemSelection(QObject* Sender, TCanvas& C, bool RightToLeft, TColor BarColor, TRect R);
+  void DrawCheckMark(TMenuItem* Item, bool Selected, const TRect& Rect, TCanvas& Canvas,
+                     bool HasImage, bool Enabled);
+  void DrawItemText(QObject* Sender, const QString& Text, const QString& ShortCutText,
+                    TCanvas& Canvas, TRect TextRect, bool Selected, bool Enabled, bool Default,
+                    bool TopLevel, bool RightToLeft, const TStyleFont& Font, unsigned Format);
+  void DrawTopItemSelection(QObject* Sender, TCanvas& C, bool RightToLeft, TColor BarColor,
+                            TRect R);
   void DrawGradient(TCanvas& C, const TRect& R, bool RightToLeft);
   void DrawMenuBorder(QWidget* Window, bool RightToLeft);
   bool CursorInRect(QWidget* Form, const TRect& R);
-  void DrawToolButton(TToolBar* Sender, TToolButton* Button, TCanvas& Canvas, TCustomDrawState State,
-                      bool& DefaultDraw);
+  void DrawToolButton(TToolBar* Sender, TToolButton* Button, TCanvas& Canvas,
+                      TCustomDrawState State, bool& DefaultDraw);
   void DrawControlBarBand(QWidget* Sender, QWidget* Control, TCanvas& Canvas, TRect& ARect,
                           unsigned& Options);
 

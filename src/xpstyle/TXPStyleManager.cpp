@@ -14,7 +14,8 @@ namespace {
 QPointer<QWidget> AppMainForm;
 
 bool IsForm(const QObject* o) {
-  return o && o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow() && o->inherits("TCustomForm");
+  return o && o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow() &&
+         o->inherits("TCustomForm");
 }
 
 bool ContainsControl(const QWidget* window, const QWidget* control) {
@@ -47,7 +48,8 @@ void TXPStyleManager::FormSeen(QWidget* form) {
   if (!form || ContainsWindow(KnownForms, form)) return;
   KnownForms.append(form);
   // The form's removal is announced with its destruction.
-  QObject::connect(form, &QObject::destroyed, this, [this](QObject* gone) { NotifyAll(gone, opRemove); });
+  QObject::connect(form, &QObject::destroyed, this,
+                   [this](QObject* gone) { NotifyAll(gone, opRemove); });
 }
 
 QList<QWidget*> TXPStyleManager::ScreenForms() const {
@@ -61,9 +63,10 @@ QList<QWidget*> TXPStyleManager::ScreenForms() const {
 }
 
 void TXPStyleManager::NotifyAll(QObject* AComponent, TOperation Operation) {
-  if (Operation == opRemove) KnownForms.removeIf([AComponent](const QPointer<QWidget>& p) {
-    return !p || static_cast<QObject*>(p.data()) == AComponent;
-  });
+  if (Operation == opRemove)
+    KnownForms.removeIf([AComponent](const QPointer<QWidget>& p) {
+      return !p || static_cast<QObject*>(p.data()) == AComponent;
+    });
   const QList<TXPStyle*> components = Components;
   for (TXPStyle* c : components)
     if (Components.contains(c)) c->Notification(AComponent, Operation);
@@ -188,7 +191,8 @@ void TXPStyleManager::ApplicationHook(QObject* receiver, QEvent* event) {
         if (window && ActiveComponent)
           ActiveComponent->DrawMenuBorder(window, window->layoutDirection() == Qt::RightToLeft);
       }
-    } else if (auto* window = qobject_cast<QWidget*>(message->LParam.data()); window && ActiveComponent) {
+    } else if (auto* window = qobject_cast<QWidget*>(message->LParam.data());
+               window && ActiveComponent) {
       ActiveComponent->DrawMenuBorder(window, message->WParam != 0);
     }
   } else if (event->type() == QEvent::PolishRequest && IsForm(receiver)) {

@@ -12,14 +12,13 @@
 // every new widget (it arrives once the form is fully constructed); popup
 // border requests are custom events posted to the manager, at most one at a
 // time.
+#include <QEvent>
 #include <QList>
 #include <QObject>
-#include <QEvent>
-#include <QWidget>
 #include <QPointer>
+#include <QWidget>
 
 #include "xpstyle/TXPStyle.h"
-
 
 class TXPStyleManager : public QObject {
   Q_OBJECT

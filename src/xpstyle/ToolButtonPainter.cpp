@@ -18,7 +18,9 @@ TImageList* ImageListProperty(const QObject* o, const char* name) {
   return qobject_cast<TImageList*>(o->property(name).value<QObject*>());
 }
 
-bool IsSeparatorStyle(TToolButtonStyle style) { return style == tbsSeparator || style == tbsDivider; }
+bool IsSeparatorStyle(TToolButtonStyle style) {
+  return style == tbsSeparator || style == tbsDivider;
+}
 
 // Four lines around (l, t)-(r, b), both corners included.
 void FrameLines(TCanvas& c, int l, int t, int r, int b) {
@@ -33,8 +35,8 @@ int IndexOf(const TToolBar* bar, const TToolButton* button) {
 
 }  // namespace
 
-void TXPStyle::DrawToolButton(TToolBar* Sender, TToolButton* Button, TCanvas& Canvas, TCustomDrawState State,
-                              bool& DefaultDraw) {
+void TXPStyle::DrawToolButton(TToolBar* Sender, TToolButton* Button, TCanvas& Canvas,
+                              TCustomDrawState State, bool& DefaultDraw) {
   TCanvas& c = Canvas;
   if (ColorsChanged) ComputeWorkColors(c);
   const TColor barColor = ToTColor(Sender->palette().color(Sender->backgroundRole()));
@@ -42,7 +44,8 @@ void TXPStyle::DrawToolButton(TToolBar* Sender, TToolButton* Button, TCanvas& Ca
   const bool list = BoolProperty(Sender, "List", false);
   const bool rtl = Button->isRightToLeft();
   const TColor back = HighColor ? LightenColor(barColor, 16) : barColor;
-  const TColor hot = HighColor && !UseSystemColors() ? LightenColor(SelectColor(), 68) : WorkSelectColor;
+  const TColor hot =
+      HighColor && !UseSystemColors() ? LightenColor(SelectColor(), 68) : WorkSelectColor;
   const TRect bounds = TRect::FromQRect(Button->geometry());
   const int index = IndexOf(Sender, Button);
   DefaultDraw = false;
@@ -154,8 +157,8 @@ void TXPStyle::DrawToolButton(TToolBar* Sender, TToolButton* Button, TCanvas& Ca
     }
     r.Top += 2;
     r.Bottom = r.Top + icon.height() + 6;
-    DrawItemIcon(Button, c, false, false, State & cdsChecked, Button->isEnabled(), State & cdsSelected,
-                 State & cdsHot, r, icon);
+    DrawItemIcon(Button, c, false, false, State & cdsChecked, Button->isEnabled(),
+                 State & cdsSelected, State & cdsHot, r, icon);
   }
 
   if (BoolProperty(Sender, "ShowCaptions", false)) {
@@ -178,16 +181,17 @@ void TXPStyle::DrawToolButton(TToolBar* Sender, TToolButton* Button, TCanvas& Ca
     if (rtl) format |= DT_RTLREADING;
     if (down && !Button->isEnabled()) r = r.Inflated(-1, -1);
     r.Top += (r.Height() - c.TextHeight(QStringLiteral("W"))) / 2;
-    DrawItemText(Button, caption, QString(), c, r, State & cdsSelected, Button->isEnabled(), false, hasMenuItem,
-                 rtl, Font(), format);
+    DrawItemText(Button, caption, QString(), c, r, State & cdsSelected, Button->isEnabled(), false,
+                 hasMenuItem, rtl, Font(), format);
   }
 
-  if (index > 0 && IsSeparatorStyle(Sender->Button(index - 1)->Style())) repaintSeparator(Sender->Button(index - 1));
+  if (index > 0 && IsSeparatorStyle(Sender->Button(index - 1)->Style()))
+    repaintSeparator(Sender->Button(index - 1));
   DefaultDraw = false;
 }
 
-void TXPStyle::DrawControlBarBand(QWidget* Sender, QWidget* /*Control*/, TCanvas& Canvas, TRect& ARect,
-                                  unsigned& Options) {
+void TXPStyle::DrawControlBarBand(QWidget* Sender, QWidget* /*Control*/, TCanvas& Canvas,
+                                  TRect& ARect, unsigned& Options) {
   if (ColorsChanged) ComputeWorkColors(Canvas);
   Options = 0;
   const TColor barColor = ToTColor(Sender->palette().color(Sender->backgroundRole()));

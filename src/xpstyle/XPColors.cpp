@@ -41,7 +41,8 @@ TColor ResolveColor(TColor c) { return ToTColor(ColorToRGB(c)); }
 
 TColor DarkenColor(TColor c, int n) {
   const TColor rgb = ResolveColor(c);
-  return RGBColor(Clamp(GetRValue(rgb) - n), Clamp(GetGValue(rgb) - n + 2), Clamp(GetBValue(rgb) - n));
+  return RGBColor(Clamp(GetRValue(rgb) - n), Clamp(GetGValue(rgb) - n + 2),
+                  Clamp(GetBValue(rgb) - n));
 }
 
 TColor LightenColor(TColor c, int percent) {
@@ -73,7 +74,8 @@ void DrawBitmapShadow(const QImage& bitmap, TCanvas& canvas, int x, int y, TColo
   const QColor shadow = ColorToRGB(c);
   for (int row = 0; row < bitmap.height(); ++row)
     for (int col = 0; col < bitmap.width(); ++col)
-      if ((bitmap.pixel(col, row) & 0xFFFFFFu) != transparent) canvas.SetPixel(x + col, y + row, shadow);
+      if ((bitmap.pixel(col, row) & 0xFFFFFFu) != transparent)
+        canvas.SetPixel(x + col, y + row, shadow);
 }
 
 TColor ContrastTextColor(TColor c, TColor fontColor) {

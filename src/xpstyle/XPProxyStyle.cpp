@@ -15,7 +15,8 @@
 TXPProxyStyle::TXPProxyStyle(QStyle* base) : QProxyStyle(base) {}
 
 TMenuItem* TXPProxyStyle::OwnerDrawnItem(const QWidget* menu) {
-  if (!menu || !(qobject_cast<const QMenu*>(menu) || qobject_cast<const QMenuBar*>(menu))) return nullptr;
+  if (!menu || !(qobject_cast<const QMenu*>(menu) || qobject_cast<const QMenuBar*>(menu)))
+    return nullptr;
   TMenuItem* item = StyledMenuItem();
   // The item last styled must belong to this very menu.
   if (!item || !menu->actions().contains(item)) return nullptr;
@@ -23,14 +24,15 @@ TMenuItem* TXPProxyStyle::OwnerDrawnItem(const QWidget* menu) {
 }
 
 bool TXPProxyStyle::IsOwnerDrawnMenu(const QWidget* menu) {
-  if (!menu || !(qobject_cast<const QMenu*>(menu) || qobject_cast<const QMenuBar*>(menu))) return false;
+  if (!menu || !(qobject_cast<const QMenu*>(menu) || qobject_cast<const QMenuBar*>(menu)))
+    return false;
   for (QAction* a : menu->actions())
     if (auto* item = qobject_cast<TMenuItem*>(a); item && item->OnDrawItem) return true;
   return false;
 }
 
-void TXPProxyStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                                const QWidget* widget) const {
+void TXPProxyStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                QPainter* painter, const QWidget* widget) const {
   if (element == CE_MenuItem || element == CE_MenuBarItem) {
     if (TMenuItem* item = OwnerDrawnItem(widget); item && item->OnDrawItem) {
       bool selected = option->state & State_Selected;
@@ -61,8 +63,8 @@ void TXPProxyStyle::drawComplexControl(ComplexControl control, const QStyleOptio
   QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
-void TXPProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                  const QWidget* widget) const {
+void TXPProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                  QPainter* painter, const QWidget* widget) const {
   if (qobject_cast<const QMenu*>(widget) && IsOwnerDrawnMenu(widget)) {
     if (element == PE_FrameMenu) return;
     if (element == PE_PanelMenu) {
@@ -84,8 +86,8 @@ namespace {
 constexpr int MenuCheckMarkWidth = 13;
 }  // namespace
 
-QSize TXPProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                                      const QWidget* widget) const {
+QSize TXPProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                      const QSize& size, const QWidget* widget) const {
   if (type == CT_MenuItem || type == CT_MenuBarItem) {
     if (TMenuItem* item = OwnerDrawnItem(widget); item && item->OnMeasureItem) {
       int width = 0, height = 0;
@@ -104,7 +106,8 @@ QSize TXPProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
   return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 
-int TXPProxyStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+int TXPProxyStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                               const QWidget* widget) const {
   if (qobject_cast<const QMenu*>(widget) && IsOwnerDrawnMenu(widget)) {
     switch (metric) {
       case PM_MenuPanelWidth:

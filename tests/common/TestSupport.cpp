@@ -22,8 +22,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 TMessageRecorder::TMessageRecorder() {
   Previous = SetMessageHandler([this](const TMessageRequest& r) {
     Requests.push_back(r);
-    if (Answers.empty())
-      return r.Kind == TMsgKind::Confirmation ? TMsgResult::Yes : TMsgResult::Ok;
+    if (Answers.empty()) return r.Kind == TMsgKind::Confirmation ? TMsgResult::Yes : TMsgResult::Ok;
     TMsgResult a = Answers.front();
     Answers.pop_front();
     return a;

@@ -16,14 +16,15 @@ using DbeTest::ErrorOf;
 
 namespace {
 
-const QString NoData = QString::fromUtf8("Leider nicht möglich, da noch keine Daten geladen wurden!");
+const QString NoData =
+    QString::fromUtf8("Leider nicht möglich, da noch keine Daten geladen wurden!");
 const QString DeleteQuestion = QString::fromUtf8("Wollen Sie den Datensatz wirklich löschen?");
 
 TEST(RecordCommandsGuardTest, EveryButtonRefusesBeforeAFileIsLoaded) {
   const std::vector<std::pair<const char*, std::function<void(TTable&)>>> commands = {
-      {"Neu", NewRecordCommand},       {"Bearbeiten", EditRecordCommand},
+      {"Neu", NewRecordCommand},        {"Bearbeiten", EditRecordCommand},
       {"Löschen", DeleteRecordCommand}, {"Post", PostRecordCommand},
-      {"Erster", FirstRecordCommand},  {"Letzter", LastRecordCommand}};
+      {"Erster", FirstRecordCommand},   {"Letzter", LastRecordCommand}};
   TTable table;
   for (const auto& [name, command] : commands) {
     SCOPED_TRACE(name);

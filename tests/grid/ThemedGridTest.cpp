@@ -232,10 +232,10 @@ TEST_F(ThemedGridTest, ThemedTitlesAndTheHandDrawnArrow) {
     int Dx, Dy;
     QColor Expected;
   };
-  const std::vector<TProbe> arrow = {
-      {3, 3, Black},  {3, 13, Black}, {8, 8, Black},  {5, 7, Black},  {4, 4, Black},
-      {4, 3, White},  {4, 13, White}, {9, 8, White},  {6, 5, White},  {2, 8, c.Face},
-      {1, 1, c.Face}, {8, 4, c.Face}, {3, 14, c.Face}};
+  const std::vector<TProbe> arrow = {{3, 3, Black},  {3, 13, Black}, {8, 8, Black},  {5, 7, Black},
+                                     {4, 4, Black},  {4, 3, White},  {4, 13, White}, {9, 8, White},
+                                     {6, 5, White},  {2, 8, c.Face}, {1, 1, c.Face}, {8, 4, c.Face},
+                                     {3, 14, c.Face}};
   for (const TProbe& p : arrow)
     EXPECT_EQ(img.pixelColor(il + p.Dx, it + p.Dy), p.Expected) << p.Dx << "," << p.Dy;
   EXPECT_EQ(img.pixelColor(ind.x() + ind.width(), it + 1), c.BackgroundEdge);

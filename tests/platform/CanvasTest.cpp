@@ -54,12 +54,7 @@ TEST(Canvas, RectangleStrokesInsideAndFillsTheRest) {
     c.Rectangle(1, 1, 6, 5);
   }
   const std::vector<std::string> expected = {
-      "........",
-      ".RRRRR..",
-      ".RBBBR..",
-      ".RBBBR..",
-      ".RRRRR..",
-      "........",
+      "........", ".RRRRR..", ".RBBBR..", ".RBBBR..", ".RRRRR..", "........",
   };
   EXPECT_EQ(Rows(image), expected);
 }
@@ -72,7 +67,8 @@ TEST(Canvas, RectangleWithClearPenOrClearBrush) {
     c.SetBrushColor(Blue);
     c.Rectangle(1, 1, 5, 4);  // GDI fills one pixel less at right and bottom
   }
-  EXPECT_EQ(Rows(noPen), (std::vector<std::string>{"......", ".BBB..", ".BBB..", "......", "......"}));
+  EXPECT_EQ(Rows(noPen),
+            (std::vector<std::string>{"......", ".BBB..", ".BBB..", "......", "......"}));
 
   QImage noBrush = Blank(6, 5);
   {
@@ -81,7 +77,8 @@ TEST(Canvas, RectangleWithClearPenOrClearBrush) {
     c.SetBrushStyle(TBrushStyle::Clear);
     c.Rectangle(1, 1, 5, 5);
   }
-  EXPECT_EQ(Rows(noBrush), (std::vector<std::string>{"......", ".RRRR.", ".R..R.", ".R..R.", ".RRRR."}));
+  EXPECT_EQ(Rows(noBrush),
+            (std::vector<std::string>{"......", ".RRRR.", ".R..R.", ".R..R.", ".RRRR."}));
 }
 
 TEST(Canvas, FillRectAndFrameRectUseTheBrush) {
@@ -98,12 +95,7 @@ TEST(Canvas, FillRectAndFrameRectUseTheBrush) {
     c.FrameRect(TRect(0, 3, 3, 6));  // nothing either
   }
   const std::vector<std::string> expected = {
-      "BB......",
-      "BB.RRRR.",
-      "...R..R.",
-      "...R..R.",
-      "...RRRR.",
-      "........",
+      "BB......", "BB.RRRR.", "...R..R.", "...R..R.", "...RRRR.", "........",
   };
   EXPECT_EQ(Rows(image), expected);
 }
@@ -138,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"up", {2, 4}, {2, 1}, {"......", "......", "..R...", "..R...", "..R..."}},
         TLineCase{"diagonal", {0, 0}, {4, 4}, {"R.....", ".R....", "..R...", "...R..", "......"}},
         TLineCase{"rising", {0, 4}, {3, 1}, {"......", "......", "..R...", ".R....", "R....."}},
-        TLineCase{"single point", {2, 2}, {2, 2}, {"......", "......", "......", "......", "......"}}),
+        TLineCase{
+            "single point", {2, 2}, {2, 2}, {"......", "......", "......", "......", "......"}}),
     [](const ::testing::TestParamInfo<TLineCase>& info) {
       std::string n = info.param.Name;
       for (char& ch : n)
@@ -156,7 +149,8 @@ TEST(Canvas, PolylineJoinsSegmentsAndClearPenOnlyMoves) {
     c.LineTo(4, 4);
     EXPECT_EQ(c.PenPos(), QPoint(4, 4));
   }
-  EXPECT_EQ(Rows(image), (std::vector<std::string>{"......", ".RRR..", ".R....", ".R....", "......"}));
+  EXPECT_EQ(Rows(image),
+            (std::vector<std::string>{"......", ".RRR..", ".R....", ".R....", "......"}));
 }
 
 TEST(Canvas, Frame3DGivesTheCornersToTheSecondColourAndShrinksTheRect) {
@@ -168,11 +162,7 @@ TEST(Canvas, Frame3DGivesTheCornersToTheSecondColourAndShrinksTheRect) {
   }
   EXPECT_EQ(r, TRect(1, 1, 4, 3));
   const std::vector<std::string> expected = {
-      "RRRRB.",
-      "R...B.",
-      "R...B.",
-      "BBBBB.",
-      "......",
+      "RRRRB.", "R...B.", "R...B.", "BBBBB.", "......",
   };
   EXPECT_EQ(Rows(image), expected);
 }
@@ -185,13 +175,13 @@ TEST(Canvas, EllipseStaysInsideItsRectangle) {
     c.SetBrushColor(Blue);
     c.Ellipse(TRect(1, 1, 11, 11));
   }
-  EXPECT_EQ(At(image, 6, 6), Blue);                       // inside
-  EXPECT_EQ(At(image, 1, 1), White);                      // corner of the box
+  EXPECT_EQ(At(image, 6, 6), Blue);   // inside
+  EXPECT_EQ(At(image, 1, 1), White);  // corner of the box
   EXPECT_EQ(At(image, 10, 10), White);
-  EXPECT_EQ(Ink(image, QRect(11, 0, 3, 12)), 0);          // nothing right of it
-  EXPECT_EQ(Ink(image, QRect(0, 11, 14, 1)), 0);          // nothing below it
-  EXPECT_GT(Ink(image, QRect(1, 5, 1, 2)), 0);            // touches the left edge
-  EXPECT_GT(Ink(image, QRect(10, 5, 1, 2)), 0);           // and the last column
+  EXPECT_EQ(Ink(image, QRect(11, 0, 3, 12)), 0);  // nothing right of it
+  EXPECT_EQ(Ink(image, QRect(0, 11, 14, 1)), 0);  // nothing below it
+  EXPECT_GT(Ink(image, QRect(1, 5, 1, 2)), 0);    // touches the left edge
+  EXPECT_GT(Ink(image, QRect(10, 5, 1, 2)), 0);   // and the last column
 }
 
 TEST(Canvas, RoundRectWithoutCornersIsARectangle) {
@@ -217,9 +207,9 @@ TEST(Canvas, RoundRectWithoutCornersIsARectangle) {
     c.SetBrushColor(Blue);
     c.RoundRect(TRect(1, 1, 13, 11), 6, 6);
   }
-  EXPECT_EQ(At(round, 1, 1), White);   // the corner is cut
-  EXPECT_EQ(At(round, 7, 1), Red);     // the top edge is straight in the middle
-  EXPECT_EQ(At(round, 12, 6), Red);    // the right edge is the last column
+  EXPECT_EQ(At(round, 1, 1), White);  // the corner is cut
+  EXPECT_EQ(At(round, 7, 1), Red);    // the top edge is straight in the middle
+  EXPECT_EQ(At(round, 12, 6), Red);   // the right edge is the last column
   EXPECT_EQ(At(round, 7, 6), Blue);
   EXPECT_EQ(Ink(round, QRect(13, 0, 1, 12)), 0);
 }
@@ -255,12 +245,7 @@ TEST(Canvas, PixelsOriginAndClip) {
     c.SetPixel(7, 5, Blue);
   }
   const std::vector<std::string> expected = {
-      "BB......",
-      "BB..R...",
-      "........",
-      "..G.....",
-      "........",
-      ".......B",
+      "BB......", "BB..R...", "........", "..G.....", "........", ".......B",
   };
   EXPECT_EQ(Rows(image), expected);
 }

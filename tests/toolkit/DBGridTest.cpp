@@ -65,8 +65,10 @@ TEST_F(DBGridTest, NavigationKeys) {
        {{Qt::Key_Tab, none}, {Qt::Key_Tab, none}, {Qt::Key_Tab, none}, {Qt::Key_Tab, none}},
        rec(2),
        0},
-      {"Shift+Tab at the first column", {{Qt::Key_Down, none}, {Qt::Key_Backtab, Qt::ShiftModifier}},
-       rec(1), 3},
+      {"Shift+Tab at the first column",
+       {{Qt::Key_Down, none}, {Qt::Key_Backtab, Qt::ShiftModifier}},
+       rec(1),
+       3},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

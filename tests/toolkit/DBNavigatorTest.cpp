@@ -28,9 +28,7 @@ class DBNavigatorTest : public DbeTest::TTableFixture {
       s += Navigator.Button(static_cast<TNavigateBtn>(i))->isEnabled() ? '1' : '0';
     return s;
   }
-  void ClickButton(TNavigateBtn b) {
-    QTest::mouseClick(Navigator.Button(b), Qt::LeftButton);
-  }
+  void ClickButton(TNavigateBtn b) { QTest::mouseClick(Navigator.Button(b), Qt::LeftButton); }
 
   TDataSource Source;
   TDBNavigator Navigator{"DBNavigator1", nullptr};
@@ -38,10 +36,11 @@ class DBNavigatorTest : public DbeTest::TTableFixture {
 
 TEST_F(DBNavigatorTest, TenButtonsInOrderLeftToRightWithGermanHints) {
   Navigator.resize(240, 25);
-  const QStringList hints = {"Erster Datensatz",      "Vorheriger Datensatz", "Nächster Datensatz",
-                             "Letzter Datensatz",     "Datensatz einfügen",   "Datensatz löschen",
-                             "Datensatz bearbeiten",  "Datensatz speichern",  "Bearbeitung abbrechen",
-                             "Daten aktualisieren"};
+  const QStringList hints = {"Erster Datensatz",      "Vorheriger Datensatz",
+                             "Nächster Datensatz",    "Letzter Datensatz",
+                             "Datensatz einfügen",    "Datensatz löschen",
+                             "Datensatz bearbeiten",  "Datensatz speichern",
+                             "Bearbeitung abbrechen", "Daten aktualisieren"};
   int lastX = -1;
   for (int i = 0; i < NavButtonCount; ++i) {
     TNavButton* b = Navigator.Button(static_cast<TNavigateBtn>(i));

@@ -40,7 +40,8 @@ class ButtonPainter : public ::testing::Test {
   }
 
   using TPainter = void (*)(TControlSubClass&, TCanvas&);
-  QImage Paint(TPainter painter, TControlSubClass& record, int bitsPerPixel = 32, QColor under = Untouched) {
+  QImage Paint(TPainter painter, TControlSubClass& record, int bitsPerPixel = 32,
+               QColor under = Untouched) {
     QImage image = Blank(record.Control->width(), record.Control->height(), under);
     TCanvas canvas(&image);
     canvas.SetBitsPerPixel(bitsPerPixel);
@@ -61,7 +62,8 @@ struct NavCase {
   const char* Name;
   bool Hot, Down, LButtonDown, Enabled;
   int Face;     // 0 parent, 1 select, 2 checked area, 3 checked area selected
-  int Outline;  // 0 face (invisible), 1 select border, 2 lightened button shadow, 3 lightened select border
+  int Outline;  // 0 face (invisible), 1 select border, 2 lightened button shadow, 3 lightened
+                // select border
   bool Sunken;  // left and top edges darkened from the frame colour
 };
 
@@ -87,13 +89,15 @@ TEST_P(NavButtonPainter, FaceOutlineAndEdge) {
   const QColor faces[] = {ParentQ(), Q(Style->WorkSelectColor), Q(Style->WorkCheckedAreaColor),
                           Q(Style->WorkCheckedAreaSelectColor)};
   const QColor face = faces[k.Face];
-  const QColor outlines[] = {face, Q(Style->WorkSelectBorderColor), Q(LightenColor(clBtnShadowValue, 30)),
+  const QColor outlines[] = {face, Q(Style->WorkSelectBorderColor),
+                             Q(LightenColor(clBtnShadowValue, 30)),
                              Q(LightenColor(Style->WorkSelectBorderColor, 60))};
   const QColor outline = outlines[k.Outline];
   EXPECT_COLOR(image, 11, 11, face);
   EXPECT_COLOR(image, 22, 10, outline);
   EXPECT_COLOR(image, 10, 21, outline);
-  TColor frame = k.Down ? Style->WorkSelectBorderColor : LightenColor(Style->WorkSelectBorderColor, 60);
+  TColor frame =
+      k.Down ? Style->WorkSelectBorderColor : LightenColor(Style->WorkSelectBorderColor, 60);
   const QColor edge = k.Sunken ? Q(DarkenColor(frame, 50)) : outline;
   EXPECT_COLOR(image, 0, 10, edge);
   EXPECT_COLOR(image, 10, 0, edge);
@@ -106,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(States, NavButtonPainter,
                                            NavCase{"pressed", true, false, true, true, 1, 3, true},
                                            NavCase{"down", false, true, false, true, 2, 1, true},
                                            NavCase{"downHot", true, true, false, true, 3, 1, true},
-                                           NavCase{"disabledDown", false, true, false, false, 2, 2, false}),
+                                           NavCase{"disabledDown", false, true, false, false, 2, 2,
+                                                   false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ButtonPainter, FlatButtonLosesAMissedHotState) {
@@ -139,7 +144,8 @@ TEST_F(ButtonPainter, RaisedSpeedButtonTakesItsTintFromTheTag) {
   const struct {
     int Tag;
     TColor Face;
-  } cases[] = {{0, Style->WorkIconBackColor}, {1000, LightenColor(ParentT(), Style->ControlTintLevel)}};
+  } cases[] = {{0, Style->WorkIconBackColor},
+               {1000, LightenColor(ParentT(), Style->ControlTintLevel)}};
   for (const auto& k : cases) {
     SetTag(button, k.Tag);
     TControlSubClass* record = RecordFor(button);
@@ -249,8 +255,10 @@ TEST_F(ButtonPainter, PushButtonFaceAndEdges) {
   } cases[] = {
       {0, false, false, Style->WorkIconBackColor, clBtnShadowValue, false},
       {1000, false, false, LightenColor(ParentT(), 16), clBtnShadowValue, false},
-      {0, true, false, LightenColor(clBtnFaceValue, 40), LightenColor(Style->WorkSelectBorderColor, 60), false},
-      {1000, true, true, LightenColor(ParentT(), 40), LightenColor(Style->WorkSelectBorderColor, 60), true},
+      {0, true, false, LightenColor(clBtnFaceValue, 40),
+       LightenColor(Style->WorkSelectBorderColor, 60), false},
+      {1000, true, true, LightenColor(ParentT(), 40),
+       LightenColor(Style->WorkSelectBorderColor, 60), true},
   };
   for (const auto& k : cases) {
     SetTag(button, k.Tag);
@@ -296,7 +304,8 @@ TEST_F(ButtonPainter, BitmapButtonTagBits) {
     EXPECT_COLOR(image, 2, 12, Q(face)) << k.Tag;
     EXPECT_COLOR(image, 45, 0, Q(LightenColor(frame, 30))) << k.Tag;
     // The raised edge, left out with the 1001 bits.
-    EXPECT_COLOR(image, 89, 12, k.Plain ? Q(LightenColor(frame, 30)) : Q(DarkenColor(frame, 50))) << k.Tag;
+    EXPECT_COLOR(image, 89, 12, k.Plain ? Q(LightenColor(frame, 30)) : Q(DarkenColor(frame, 50)))
+        << k.Tag;
     const int ink = FirstInkColumn(image, 0, 90, 2, 23);  // rows inside the edges
     if (k.SideCaption) {
       EXPECT_GE(ink, 4) << k.Tag;

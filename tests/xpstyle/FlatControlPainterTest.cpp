@@ -64,7 +64,8 @@ TEST(MeanColor, SumsEachChannelDividedFirst) {
   // Dividing first loses the remainders: 5 div 3 * 3 = 3, 7 div 3 * 3 = 6.
   EXPECT_EQ(MeanColor({RGBColor(3, 5, 7), RGBColor(3, 5, 7), RGBColor(3, 5, 7)}), QColor(3, 3, 6));
   // 100 div 3 + 101 div 3 + 102 div 3 = 33 + 33 + 34.
-  EXPECT_EQ(MeanColor({RGBColor(100, 0, 0), RGBColor(101, 0, 0), RGBColor(102, 0, 0)}), QColor(100, 0, 0));
+  EXPECT_EQ(MeanColor({RGBColor(100, 0, 0), RGBColor(101, 0, 0), RGBColor(102, 0, 0)}),
+            QColor(100, 0, 0));
   EXPECT_EQ(MeanColor({SysColorValue(clBtnFace)}), SysColor(clBtnFace));
 }
 
@@ -89,7 +90,8 @@ TEST_P(EditPainter, FrameColour) {
   record->SavedBorderStyle = quint8(k.SavedBorderStyle);
   const QImage image = Paint(PaintEdit, *record);
   const TColor colour = ControlColor(edit), parent = ParentColor(edit);
-  const QColor frames[] = {Q(DarkenColor(parent, 60)), Q(LightenColor(Style->WorkSelectBorderColor, 60)), Q(colour),
+  const QColor frames[] = {Q(DarkenColor(parent, 60)),
+                           Q(LightenColor(Style->WorkSelectBorderColor, 60)), Q(colour),
                            Q(LightenColor(ToTColor(MeanColor({colour, parent})), 40))};
   const QColor expected = frames[k.Frame];
   for (const QPoint& p : {QPoint(0, 0), QPoint(79, 19), QPoint(40, 0), QPoint(0, 10)})
@@ -101,7 +103,8 @@ TEST_P(EditPainter, FrameColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, EditPainter,
-                         ::testing::Values(EditCase{"rest", false, false, 1, 0}, EditCase{"hot", true, false, 1, 1},
+                         ::testing::Values(EditCase{"rest", false, false, 1, 0},
+                                           EditCase{"hot", true, false, 1, 1},
                                            EditCase{"focused", false, true, 1, 1},
                                            EditCase{"borderlessRest", false, false, 0, 2},
                                            EditCase{"borderlessHot", true, false, 0, 3},
@@ -135,7 +138,8 @@ TEST_P(ComboPainter, FrameButtonAndArrow) {
   Parent.hide();
 
   const QColor parent = ParentQ(combo), colour = Q(ControlColor(combo));
-  QColor b = colour, kc = SysColor(clBtnFace), a = k.Enabled ? QColor(Qt::black) : QColor(Qt::white);
+  QColor b = colour, kc = SysColor(clBtnFace),
+         a = k.Enabled ? QColor(Qt::black) : QColor(Qt::white);
   if (k.Hot) {
     b = Q(Style->WorkSelectBorderColor);
     kc = Q(Style->WorkSelectColor);
@@ -197,15 +201,16 @@ TEST_P(ComboPainter, FrameButtonAndArrow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, ComboPainter,
-                         ::testing::Values(ComboCase{"rest", false, false, false, true, false, false},
-                                           ComboCase{"hot", true, false, false, true, false, false},
-                                           ComboCase{"focused", false, true, false, true, false, false},
-                                           ComboCase{"droppedDown", false, true, true, true, false, false},
-                                           ComboCase{"disabled", false, false, false, false, false, false},
-                                           ComboCase{"simple", false, false, false, true, true, false},
-                                           ComboCase{"rightToLeft", false, false, false, true, false, true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    States, ComboPainter,
+    ::testing::Values(ComboCase{"rest", false, false, false, true, false, false},
+                      ComboCase{"hot", true, false, false, true, false, false},
+                      ComboCase{"focused", false, true, false, true, false, false},
+                      ComboCase{"droppedDown", false, true, true, true, false, false},
+                      ComboCase{"disabled", false, false, false, false, false, false},
+                      ComboCase{"simple", false, false, false, true, true, false},
+                      ComboCase{"rightToLeft", false, false, false, true, false, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- List boxes and progress bars: a frame on the whole window ----
 
@@ -251,7 +256,8 @@ TEST_F(FlatControlPainter, PanelBevelsInFlatColours) {
   auto* panel = new TPanel(&Parent);
   panel->setGeometry(10, 10, 50, 30);
   panel->setProperty("BorderWidth", 2);
-  const QColor d = Q(DarkenColor(ControlColor(panel), 60)), l = Q(LightenColor(ControlColor(panel), 60));
+  const QColor d = Q(DarkenColor(ControlColor(panel), 60)),
+               l = Q(LightenColor(ControlColor(panel), 60));
   const struct {
     TBevelCut Outer, Inner;
     unsigned Message;
@@ -287,7 +293,8 @@ struct GroupCase {
   bool RightToLeft;
 };
 
-class GroupBoxPainter : public FlatControlPainter, public ::testing::WithParamInterface<GroupCase> {};
+class GroupBoxPainter : public FlatControlPainter,
+                        public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(GroupBoxPainter, FrameEdgeAndCaptionGap) {
   const GroupCase k = GetParam();
@@ -307,7 +314,8 @@ TEST_P(GroupBoxPainter, FrameEdgeAndCaptionGap) {
   const int h2 = h / 2, y = h2 + 1;
   const int gapLeft = k.RightToLeft ? 120 - 9 - w : 9, gapRight = gapLeft + w;
   const QColor colour = Q(ControlColor(box)), parent = ParentQ(box);
-  const QColor d = Q(DarkenColor(ControlColor(box), 60)), l = Q(LightenColor(ControlColor(box), 60));
+  const QColor d = Q(DarkenColor(ControlColor(box), 60)),
+               l = Q(LightenColor(ControlColor(box), 60));
 
   // The top edge at half the caption's height, interrupted by the caption.
   EXPECT_COLOR(image, 0, y, l);

@@ -100,8 +100,8 @@ TEST_P(MenuSeparator, LineSitsAtTheRoundedMiddle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, MenuSeparator,
-                         ::testing::Values(SeparatorCase{4, 2}, SeparatorCase{6, 4}, SeparatorCase{8, 4},
-                                           SeparatorCase{9, 5}));
+                         ::testing::Values(SeparatorCase{4, 2}, SeparatorCase{6, 4},
+                                           SeparatorCase{8, 4}, SeparatorCase{9, 5}));
 
 // ---- Measuring ----
 
@@ -116,7 +116,8 @@ TEST_F(MenuPainter, MeasuresTextShortcutArrowAndImage) {
   // Popup with sub-items: the icon column and 6 pixels for the arrow.
   TMenuItem* recent = File->Add("Zuletzt1", "Zuletzt");
   recent->Add("Eins1", "Eins");
-  EXPECT_EQ(Measure(recent), QSize(TextWidth("Zuletzt") + 5 + 6 + Style->IconWidth(), std::max(textHeight, 6)));
+  EXPECT_EQ(Measure(recent),
+            QSize(TextWidth("Zuletzt") + 5 + 6 + Style->IconWidth(), std::max(textHeight, 6)));
 
   // Shortcut: caption + shortcut + "WWW"; a 16-pixel image needs 22 pixels.
   TMenuItem* save = File->Add("Speichern1", "Speichern");
@@ -149,10 +150,12 @@ TEST_F(MenuPainter, ImageSizeOfTopLevelAndPopupItems) {
     TMainMenu* M;
     QSize Expected;
   } cases[] = {
-      {plain, nullptr, QSize(24, 0)},  {listed, nullptr, QSize(24, 16)}, {bitmap, nullptr, QSize(30, 20)},
-      {both, nullptr, QSize(24, 16)},  {top, Menu, QSize(0, 0)},         {topImage, Menu, QSize(16, 16)},
+      {plain, nullptr, QSize(24, 0)},   {listed, nullptr, QSize(24, 16)},
+      {bitmap, nullptr, QSize(30, 20)}, {both, nullptr, QSize(24, 16)},
+      {top, Menu, QSize(0, 0)},         {topImage, Menu, QSize(16, 16)},
   };
-  for (const auto& k : cases) EXPECT_EQ(Style->MenuImageSize(k.Item, k.M), k.Expected) << k.Item->text().toStdString();
+  for (const auto& k : cases)
+    EXPECT_EQ(Style->MenuImageSize(k.Item, k.M), k.Expected) << k.Item->text().toStdString();
 
   // The image-list image replaces the item's own bitmap when drawn too.
   const QImage image = Draw(both, 150, 23);
@@ -202,20 +205,22 @@ TEST_P(MenuCheckMark, TenByTenBoxWithTick) {
   const int l = (24 - 10) / 2, t = (h + 1 - 10) / 2, rt = l + 10, b = t + 10;
   const QColor box = Q(k.Enabled ? Style->WorkCheckedColor : Style->WorkDisabledColor);
   const QColor tick = k.Enabled ? QColor(Qt::black) : Q(Style->WorkDisabledColor);
-  const QColor inside = !k.Enabled ? Q(Style->WorkIconBackColor)
-                                   : Q(k.Selected ? Style->WorkCheckedAreaSelectColor : Style->WorkCheckedAreaColor);
+  const QColor inside =
+      !k.Enabled ? Q(Style->WorkIconBackColor)
+                 : Q(k.Selected ? Style->WorkCheckedAreaSelectColor : Style->WorkCheckedAreaColor);
   EXPECT_COLOR(image, l, t, box);
   EXPECT_COLOR(image, rt - 1, b - 1, box);
   EXPECT_COLOR(image, l + 2, t + 2, inside);
-  EXPECT_COLOR(image, l + 1, t + 5, tick);   // start of the first stroke
-  EXPECT_COLOR(image, l + 4, b - 2, tick);   // bottom of the tick
-  EXPECT_COLOR(image, rt + 1, t, tick);      // the long stroke ends outside the box...
+  EXPECT_COLOR(image, l + 1, t + 5, tick);  // start of the first stroke
+  EXPECT_COLOR(image, l + 4, b - 2, tick);  // bottom of the tick
+  EXPECT_COLOR(image, rt + 1, t, tick);     // the long stroke ends outside the box...
   const QColor column = Q(k.Selected ? Style->WorkSelectColor : Style->WorkIconBackColor);
   EXPECT_COLOR(image, rt + 2, t - 1, column);  // ...without its end point
 }
 
 INSTANTIATE_TEST_SUITE_P(States, MenuCheckMark,
-                         ::testing::Values(CheckCase{true, false}, CheckCase{true, true}, CheckCase{false, false}));
+                         ::testing::Values(CheckCase{true, false}, CheckCase{true, true},
+                                           CheckCase{false, false}));
 
 TEST_F(MenuPainter, CheckedRadioItemWithoutImageIsACircleWithADot) {
   auto* group = new QActionGroup(&Form);
@@ -229,9 +234,10 @@ TEST_F(MenuPainter, CheckedRadioItemWithoutImageIsACircleWithADot) {
   const int h = 23;
   const int l = 7, t = (h + 1 - 10) / 2;
   const QImage checked = Draw(a, 150, h);
-  EXPECT_COLOR(checked, l + 5, t + 5, Q(Style->WorkSelectBorderColor));  // the dot, in the pen colour
-  EXPECT_COLOR(checked, l, t, Q(Style->WorkIconBackColor));              // round: corners stay
-  EXPECT_COLOR(checked, l + 5, t, Q(Style->WorkSelectBorderColor));      // the circle's top
+  EXPECT_COLOR(checked, l + 5, t + 5,
+               Q(Style->WorkSelectBorderColor));                     // the dot, in the pen colour
+  EXPECT_COLOR(checked, l, t, Q(Style->WorkIconBackColor));          // round: corners stay
+  EXPECT_COLOR(checked, l + 5, t, Q(Style->WorkSelectBorderColor));  // the circle's top
   const QImage unchecked = Draw(b, 150, h);
   EXPECT_COLOR(unchecked, l + 5, t + 5, Q(Style->WorkIconBackColor));
 }
@@ -265,15 +271,15 @@ TEST_P(MenuIcon, TintAndPosition) {
 
 // The icon sits at x = (24 - 16) / 2 - 1 = 3, y = 3; its square from +2 to
 // +13. A selected icon rises by one pixel to the upper left.
-INSTANTIATE_TEST_SUITE_P(
-    States, MenuIcon,
-    ::testing::Values(IconCase{"normal", true, false, false, 32, 5, 5, 1},
-                      IconCase{"lowColour", true, false, false, 8, 5, 5, 0},
-                      IconCase{"disabled", false, false, false, 32, 5, 5, 2},
-                      IconCase{"disabledSelected", false, true, false, 32, 5, 5, 2},
-                      IconCase{"selected", true, true, false, 32, 4, 4, 0},
-                      IconCase{"checked", true, false, true, 32, 5, 5, 0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(States, MenuIcon,
+                         ::testing::Values(IconCase{"normal", true, false, false, 32, 5, 5, 1},
+                                           IconCase{"lowColour", true, false, false, 8, 5, 5, 0},
+                                           IconCase{"disabled", false, false, false, 32, 5, 5, 2},
+                                           IconCase{"disabledSelected", false, true, false, 32, 5,
+                                                    5, 2},
+                                           IconCase{"selected", true, true, false, 32, 4, 4, 0},
+                                           IconCase{"checked", true, false, true, 32, 5, 5, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MenuPainter, SelectedIconCastsAShadow) {
   TMenuItem* item = File->Add("X1", "Export");
@@ -361,7 +367,8 @@ TEST_F(MenuPainter, CursorInRectIncludesRightMinusOneAndBottomMinusTwo) {
   const struct {
     int X, Y;
     bool Inside;
-  } cases[] = {{10, 10, true}, {29, 18, true}, {30, 18, false}, {29, 19, false}, {9, 12, false}, {12, 9, false}};
+  } cases[] = {{10, 10, true},  {29, 18, true}, {30, 18, false},
+               {29, 19, false}, {9, 12, false}, {12, 9, false}};
   for (const auto& k : cases) {
     QCursor::setPos(at + QPoint(k.X, k.Y));
     EXPECT_EQ(Style->CursorInRect(&Form, r), k.Inside) << k.X << "," << k.Y;
@@ -375,7 +382,8 @@ struct TopSelectionCase {
   bool RightToLeft;
 };
 
-class MenuTopSelection : public MenuPainter, public ::testing::WithParamInterface<TopSelectionCase> {};
+class MenuTopSelection : public MenuPainter,
+                         public ::testing::WithParamInterface<TopSelectionCase> {};
 
 TEST_P(MenuTopSelection, FrameAndShadowOnTheRight) {
   const TopSelectionCase k = GetParam();
@@ -383,8 +391,8 @@ TEST_P(MenuTopSelection, FrameAndShadowOnTheRight) {
   QImage image = Blank(w, h);
   {
     TCanvas canvas(&image);
-    Style->DrawTopItemSelection(k.FromMenuItem ? File : nullptr, canvas, k.RightToLeft, Style->MenuBarColor(),
-                                TRect(0, 0, w, h));
+    Style->DrawTopItemSelection(k.FromMenuItem ? File : nullptr, canvas, k.RightToLeft,
+                                Style->MenuBarColor(), TRect(0, 0, w, h));
   }
   const int rt = w;
   const QColor border = Q(Style->WorkSelectBorderColor);
@@ -425,9 +433,9 @@ TEST_F(MenuPainter, GradientStepsSteeplyAcrossTheIconColumn) {
     int X;
     int Step;
   } cases[] = {
-      {false, 0, 1},   {false, 1, 4},   {false, 2, 7},  {false, 28, 85}, {false, 29, 86},
-      {false, 39, 96}, {false, 70, 96}, {true, 99, 3},  {true, 98, 6},   {true, 82, 54},
-      {true, 81, 55},  {true, 40, 96},
+      {false, 0, 1},   {false, 1, 4},   {false, 2, 7},   {false, 28, 85},
+      {false, 29, 86}, {false, 39, 96}, {false, 70, 96}, {true, 99, 3},
+      {true, 98, 6},   {true, 82, 54},  {true, 81, 55},  {true, 40, 96},
   };
   for (bool rtl : {false, true}) {
     QImage image = Blank(w, h);

@@ -33,11 +33,14 @@ inline QImage Blank(int w, int h, QColor fill = QColor(0xFF, 0x00, 0xFF)) {
   return image;
 }
 
-inline QColor Px(const QImage& image, int x, int y) { return QColor::fromRgb(image.pixel(x, y) | 0xFF000000u); }
+inline QColor Px(const QImage& image, int x, int y) {
+  return QColor::fromRgb(image.pixel(x, y) | 0xFF000000u);
+}
 
 // The first column in [x0, x1) of rows [y0, y1) holding a pixel darker
 // than `threshold` in every channel; -1 when there is none.
-inline int FirstInkColumn(const QImage& image, int x0, int x1, int y0, int y1, int threshold = 128) {
+inline int FirstInkColumn(const QImage& image, int x0, int x1, int y0, int y1,
+                          int threshold = 128) {
   for (int x = x0; x < x1; ++x)
     for (int y = y0; y < y1; ++y) {
       const QColor c = Px(image, x, y);
@@ -58,6 +61,6 @@ inline QPixmap SquareIcon(int w, int h, int inset, QColor colour) {
 
 }  // namespace PainterTest
 
-#define EXPECT_COLOR(image, x, y, expected)                                                        \
-  EXPECT_EQ(PainterTest::Px(image, x, y).name(), QColor(expected).name()) << "at (" << (x) << ", " \
-                                                                           << (y) << ")"
+#define EXPECT_COLOR(image, x, y, expected)                               \
+  EXPECT_EQ(PainterTest::Px(image, x, y).name(), QColor(expected).name()) \
+      << "at (" << (x) << ", " << (y) << ")"

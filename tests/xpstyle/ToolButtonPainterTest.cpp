@@ -61,7 +61,8 @@ struct HighlightCase {
   int Icon;  // 0 dimmed in place, 1 plain in place, 2 plain raised by one pixel
 };
 
-class ToolButtonHighlight : public ToolButtonPainter, public ::testing::WithParamInterface<HighlightCase> {};
+class ToolButtonHighlight : public ToolButtonPainter,
+                            public ::testing::WithParamInterface<HighlightCase> {};
 
 TEST_P(ToolButtonHighlight, FillFrameAndIcon) {
   const HighlightCase k = GetParam();
@@ -161,7 +162,8 @@ TEST_F(ToolButtonPainter, SeparatorWithTagShowsALine) {
     TToolButton* Separator;
     TToolButton* PaintedBy;
     bool Line;
-  } cases[] = {{marked, marked, true}, {marked, first, true}, {plain, plain, false}, {plain, second, false}};
+  } cases[] = {
+      {marked, marked, true}, {marked, first, true}, {plain, plain, false}, {plain, second, false}};
   for (const auto& k : cases) {
     const TRect s = TRect::FromQRect(k.Separator->geometry());
     const QImage image = Draw(k.PaintedBy, 0);

@@ -46,31 +46,36 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 class Darken : public ::testing::TestWithParam<TColorCase> {};
-TEST_P(Darken, Value) { EXPECT_EQ(DarkenColor(GetParam().Input, GetParam().Amount), GetParam().Expected); }
+TEST_P(Darken, Value) {
+  EXPECT_EQ(DarkenColor(GetParam().Input, GetParam().Amount), GetParam().Expected);
+}
 INSTANTIATE_TEST_SUITE_P(
     Table, Darken,
-    ::testing::Values(TColorCase{"BtnFace90", clBtnFaceValue, 90, RGBColor(146, 145, 126)},
-                      TColorCase{"BtnFace76", clBtnFaceValue, 76, RGBColor(160, 159, 140)},
-                      TColorCase{"GreenPlusTwo", RGBColor(100, 100, 100), 0, RGBColor(100, 102, 100)},
-                      TColorCase{"GreenClampedHigh", RGBColor(255, 255, 255), 1, RGBColor(254, 255, 254)},
-                      TColorCase{"ClampedLow", RGBColor(10, 1, 5), 20, RGBColor(0, 0, 0)}),
+    ::testing::Values(
+        TColorCase{"BtnFace90", clBtnFaceValue, 90, RGBColor(146, 145, 126)},
+        TColorCase{"BtnFace76", clBtnFaceValue, 76, RGBColor(160, 159, 140)},
+        TColorCase{"GreenPlusTwo", RGBColor(100, 100, 100), 0, RGBColor(100, 102, 100)},
+        TColorCase{"GreenClampedHigh", RGBColor(255, 255, 255), 1, RGBColor(254, 255, 254)},
+        TColorCase{"ClampedLow", RGBColor(10, 1, 5), 20, RGBColor(0, 0, 0)}),
     CaseName);
 
 class Gray : public ::testing::TestWithParam<TColorCase> {};
-TEST_P(Gray, Value) { EXPECT_EQ(GrayColor(GetParam().Input, GetParam().Amount), GetParam().Expected); }
-INSTANTIATE_TEST_SUITE_P(
-    Table, Gray,
-    ::testing::Values(
-        // (236 + 233 + 216) div 3 = 228
-        TColorCase{"BtnFace10", clBtnFaceValue, 10, RGBColor(238, 238, 238)},
-        TColorCase{"CappedAt240", RGBColor(255, 255, 255), 10, RGBColor(240, 240, 240)},
-        TColorCase{"Truncates", RGBColor(3, 4, 4), 0, RGBColor(3, 3, 3)}),
-    CaseName);
+TEST_P(Gray, Value) {
+  EXPECT_EQ(GrayColor(GetParam().Input, GetParam().Amount), GetParam().Expected);
+}
+INSTANTIATE_TEST_SUITE_P(Table, Gray,
+                         ::testing::Values(
+                             // (236 + 233 + 216) div 3 = 228
+                             TColorCase{"BtnFace10", clBtnFaceValue, 10, RGBColor(238, 238, 238)},
+                             TColorCase{"CappedAt240", RGBColor(255, 255, 255), 10,
+                                        RGBColor(240, 240, 240)},
+                             TColorCase{"Truncates", RGBColor(3, 4, 4), 0, RGBColor(3, 3, 3)}),
+                         CaseName);
 
 TEST(XPColors, ContrastTextColorKeepsTheFontColourOnLightBackgrounds) {
   const TColor font = RGBColor(1, 2, 3);
-  EXPECT_EQ(ContrastTextColor(clBtnFaceValue, font), font);           // (236 + 216) / 2 > 150
-  EXPECT_EQ(ContrastTextColor(RGBColor(0, 201, 0), font), font);       // green above 200
+  EXPECT_EQ(ContrastTextColor(clBtnFaceValue, font), font);       // (236 + 216) / 2 > 150
+  EXPECT_EQ(ContrastTextColor(RGBColor(0, 201, 0), font), font);  // green above 200
   EXPECT_EQ(ContrastTextColor(RGBColor(0, 200, 0), font), LightenColor(RGBColor(0, 200, 0), 90));
   // (49 + 197) / 2 = 123, green 106: lightened by 90 %.
   EXPECT_EQ(ContrastTextColor(clHighlightValue, font), RGBColor(234, 240, 249));

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QEnterEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -216,11 +216,10 @@ TEST(XPStyle, OwnerMustBeAFormOrNothing) {
 TEST(XPStyle, SettersMarkColoursChangedExceptUseSystemColors) {
   TXPStyle style(nullptr);
   using TSetter = void (TXPStyle::*)(TColor);
-  const TSetter setters[] = {&TXPStyle::SetColor,         &TXPStyle::SetIconBackColor,
-                             &TXPStyle::SetMenuBarColor,  &TXPStyle::SetSelectColor,
-                             &TXPStyle::SetSelectBorderColor, &TXPStyle::SetSelectFontColor,
-                             &TXPStyle::SetDisabledColor, &TXPStyle::SetSeparatorColor,
-                             &TXPStyle::SetCheckedColor};
+  const TSetter setters[] = {
+      &TXPStyle::SetColor,         &TXPStyle::SetIconBackColor,     &TXPStyle::SetMenuBarColor,
+      &TXPStyle::SetSelectColor,   &TXPStyle::SetSelectBorderColor, &TXPStyle::SetSelectFontColor,
+      &TXPStyle::SetDisabledColor, &TXPStyle::SetSeparatorColor,    &TXPStyle::SetCheckedColor};
   for (TSetter setter : setters) {
     style.ColorsChanged = false;
     (style.*setter)(RGBColor(1, 2, 3));
@@ -345,11 +344,20 @@ TEST_P(ApplyToForm, RecordsFollowTheTablesAndTags) {
   const TApplyCase& tc = GetParam();
   TSmallForm f;
   switch (tc.Tag999) {
-    case TagOnEdit: SetTag(f.Edit, 999); break;
-    case TagOnPanel: SetTag(f.Panel, 999); break;
-    case TagOnForm: SetTag(f.Form.get(), 999); break;
-    case TagOnGroup: SetTag(f.Group, 999); break;
-    case NoTag: break;
+    case TagOnEdit:
+      SetTag(f.Edit, 999);
+      break;
+    case TagOnPanel:
+      SetTag(f.Panel, 999);
+      break;
+    case TagOnForm:
+      SetTag(f.Form.get(), 999);
+      break;
+    case TagOnGroup:
+      SetTag(f.Group, 999);
+      break;
+    case NoTag:
+      break;
   }
   auto style = std::make_unique<TXPStyle>(f.Form.get());
   style->SetXPControls(tc.Controls);
@@ -366,37 +374,41 @@ TEST_P(ApplyToForm, RecordsFollowTheTablesAndTags) {
   // Destroying the component gives every control its own behaviour back.
   QList<QWidget*> controls = f.Form->findChildren<QWidget*>();
   style.reset();
-  for (QWidget* w : controls) EXPECT_EQ(TControlSubClass::RecordOf(w), nullptr) << w->objectName().toStdString();
+  for (QWidget* w : controls)
+    EXPECT_EQ(TControlSubClass::RecordOf(w), nullptr) << w->objectName().toStdString();
 }
 
 const TXPControls MainFormControls = XPControlsAll.Without(xcButton).Without(xcBitBtn);
-const QSet<QString> AllControls = Names({"Panel", "Edit", "Combo", "List", "Memo", "Button", "BitBtn", "Speed",
-                                         "Progress", "Group", "GroupEdit", "FormEdit", "Navigator"});
+const QSet<QString> AllControls =
+    Names({"Panel", "Edit", "Combo", "List", "Memo", "Button", "BitBtn", "Speed", "Progress",
+           "Group", "GroupEdit", "FormEdit", "Navigator"});
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ApplyToForm,
     ::testing::Values(
         TApplyCase{"Everything", XPControlsAll, XPContainersAll, NoTag, AllControls, 10},
         TApplyCase{"MainFormValues", MainFormControls, XPContainersAll, NoTag,
-                   Names({"Panel", "Edit", "Combo", "List", "Memo", "Speed", "Progress", "Group", "GroupEdit",
-                          "FormEdit", "Navigator"}),
+                   Names({"Panel", "Edit", "Combo", "List", "Memo", "Speed", "Progress", "Group",
+                          "GroupEdit", "FormEdit", "Navigator"}),
                    10},
         TApplyCase{"EditsOnly", TXPControls{xcEdit}, XPContainersAll, NoTag,
                    Names({"Edit", "GroupEdit", "FormEdit"}), 0},
         TApplyCase{"MiscEditThemesNothing", TXPControls{xcMiscEdit}, XPContainersAll, NoTag, {}, 0},
         TApplyCase{"NothingWithoutContainers", XPControlsAll, TXPContainers{}, NoTag, {}, 0},
-        TApplyCase{"EditsOnPanels", TXPControls{xcEdit}, TXPContainers{xccPanel}, NoTag, Names({"Edit"}), 0},
+        TApplyCase{"EditsOnPanels", TXPControls{xcEdit}, TXPContainers{xccPanel}, NoTag,
+                   Names({"Edit"}), 0},
         TApplyCase{"EditsOnGroupBoxes", TXPControls{xcEdit}, TXPContainers{xccGroupBox}, NoTag,
                    Names({"GroupEdit"}), 0},
-        TApplyCase{"EditsOnTheForm", TXPControls{xcEdit}, TXPContainers{xccForm}, NoTag, Names({"FormEdit"}), 0},
-        TApplyCase{"SpeedButtonsOnPanels", TXPControls{xcSpeedButton}, TXPContainers{xccPanel}, NoTag,
-                   Names({"Speed"}), 10},
+        TApplyCase{"EditsOnTheForm", TXPControls{xcEdit}, TXPContainers{xccForm}, NoTag,
+                   Names({"FormEdit"}), 0},
+        TApplyCase{"SpeedButtonsOnPanels", TXPControls{xcSpeedButton}, TXPContainers{xccPanel},
+                   NoTag, Names({"Speed"}), 10},
         TApplyCase{"OptOutOnTheControl", TXPControls{xcEdit}, XPContainersAll, TagOnEdit,
                    Names({"GroupEdit", "FormEdit"}), 0},
         TApplyCase{"OptOutOnTheParent", MainFormControls, XPContainersAll, TagOnPanel,
                    Names({"Group", "GroupEdit", "FormEdit", "Navigator"}), 10},
-        TApplyCase{"OptOutOnTheGroupBox", TXPControls{xcEdit, xcGroupBox}, XPContainersAll, TagOnGroup,
-                   Names({"Edit", "FormEdit"}), 0},
+        TApplyCase{"OptOutOnTheGroupBox", TXPControls{xcEdit, xcGroupBox}, XPContainersAll,
+                   TagOnGroup, Names({"Edit", "FormEdit"}), 0},
         TApplyCase{"OptOutOnTheForm", MainFormControls, XPContainersAll, TagOnForm,
                    Names({"Edit", "Combo", "List", "Memo", "Speed", "Progress", "GroupEdit"}), 10}),
     [](const ::testing::TestParamInfo<TApplyCase>& info) { return std::string(info.param.Name); });
@@ -405,7 +417,9 @@ TEST(XPStyle, MenusAndToolBarsAreHookedAndUnhooked) {
   TSmallForm f;
   SetTag(f.Recent, 999);
   bool foreignCalled = false;
-  f.Quit->OnDrawItem = [&foreignCalled](TMenuItem*, QPainter*, const QRect&, bool) { foreignCalled = true; };
+  f.Quit->OnDrawItem = [&foreignCalled](TMenuItem*, QPainter*, const QRect&, bool) {
+    foreignCalled = true;
+  };
   TXPStyle style(f.Form.get());
   style.SetActive(true);
 
@@ -444,16 +458,18 @@ TEST(XPStyle, MenusAndToolBarsAreHookedAndUnhooked) {
 TEST(XPStyle, OverrideOwnerDrawTakesAssignedEventsOnTheNextActivation) {
   TSmallForm f;
   f.Open->OnDrawItem = [](TMenuItem*, QPainter*, const QRect&, bool) {};
-  f.Bar->OnCustomDrawButton = [](TToolButton*, QPainter*, const QStyleOptionToolButton&) { return true; };
+  f.Bar->OnCustomDrawButton = [](TToolButton*, QPainter*, const QStyleOptionToolButton&) {
+    return true;
+  };
   TXPStyle style(f.Form.get());
   style.SetActive(true);
   style.SetActive(false);
-  EXPECT_TRUE(f.Open->OnDrawItem);          // not ours: kept through both
+  EXPECT_TRUE(f.Open->OnDrawItem);  // not ours: kept through both
   EXPECT_TRUE(f.Bar->OnCustomDrawButton);
-  style.SetOverrideOwnerDraw(true);         // stored only
+  style.SetOverrideOwnerDraw(true);  // stored only
   style.SetActive(true);
   style.SetActive(false);
-  EXPECT_FALSE(f.Open->OnDrawItem);         // taken over, then released
+  EXPECT_FALSE(f.Open->OnDrawItem);  // taken over, then released
   EXPECT_FALSE(f.Bar->OnCustomDrawButton);
 }
 
@@ -516,7 +532,7 @@ TEST(XPStyle, DeactivationUnhooksEachControlAtItsNextEvent) {
   QCoreApplication::sendEvent(f.Edit, &enabled);
   EXPECT_EQ(TControlSubClass::RecordOf(f.Edit), nullptr);
   EXPECT_NE(TControlSubClass::RecordOf(f.Combo), nullptr);  // not yet reached by an event
-  f.Combo->grab();                                           // a paint event
+  f.Combo->grab();                                          // a paint event
   EXPECT_EQ(TControlSubClass::RecordOf(f.Combo), nullptr);
 }
 
@@ -599,7 +615,8 @@ TEST(XPProxyStyle, ToolButtonsGoToTheBarsCustomDraw) {
   TSmallForm f;
   int calls = 0;
   QStyle::State seen;
-  f.Bar->OnCustomDrawButton = [&](TToolButton* button, QPainter*, const QStyleOptionToolButton& option) {
+  f.Bar->OnCustomDrawButton = [&](TToolButton* button, QPainter*,
+                                  const QStyleOptionToolButton& option) {
     EXPECT_EQ(button->objectName(), QString("BarButton1"));
     seen = option.state;
     ++calls;
@@ -673,14 +690,17 @@ TEST(XPStyleManager, ElectionHandOverAndRestore) {
   EXPECT_EQ(ThemedNavButtons(*c, styleB), 10);
   EXPECT_EQ(styleB->SubClassRecords().size(), recordsOfB + AllControls.size() + 10);
   EXPECT_TRUE(a->Themed(styleB).isEmpty());
-  for (QWidget* w : a->Form->findChildren<QWidget*>()) EXPECT_EQ(TControlSubClass::RecordOf(w), nullptr);
+  for (QWidget* w : a->Form->findChildren<QWidget*>())
+    EXPECT_EQ(TControlSubClass::RecordOf(w), nullptr);
 
   // The last one leaves while the main form exists: the third form's
   // controls get their own behaviour back and the manager goes.
   delete styleB;
   EXPECT_EQ(ManagerInstance, nullptr);
-  for (QWidget* w : c->Form->findChildren<QWidget*>()) EXPECT_EQ(TControlSubClass::RecordOf(w), nullptr);
-  for (QWidget* w : b->Form->findChildren<QWidget*>()) EXPECT_EQ(TControlSubClass::RecordOf(w), nullptr);
+  for (QWidget* w : c->Form->findChildren<QWidget*>())
+    EXPECT_EQ(TControlSubClass::RecordOf(w), nullptr);
+  for (QWidget* w : b->Form->findChildren<QWidget*>())
+    EXPECT_EQ(TControlSubClass::RecordOf(w), nullptr);
   TXPStyleManager::SetApplicationMainForm(nullptr);
 }
 
@@ -695,7 +715,8 @@ TEST(XPStyleManager, ComponentDestroyedWithItsFormLeavesNothingBehind) {
   ASSERT_TRUE(other->File->OnDrawItem);
   main.reset();  // the component goes with its form
   EXPECT_EQ(ManagerInstance, nullptr);
-  for (QWidget* w : other->Form->findChildren<QWidget*>()) EXPECT_EQ(TControlSubClass::RecordOf(w), nullptr);
+  for (QWidget* w : other->Form->findChildren<QWidget*>())
+    EXPECT_EQ(TControlSubClass::RecordOf(w), nullptr);
   EXPECT_FALSE(other->File->OnDrawItem);
   EXPECT_FALSE(other->Bar->OnCustomDrawButton);
   other->Form->grab();  // paints without any theme
@@ -716,7 +737,8 @@ TEST(XPStyleManager, FormsCreatedLaterAreQueuedEvenWithTheOptOutTag) {
   QCoreApplication::sendPostedEvents();  // the new form's polish request
   QEvent nudge(QEvent::User);
   QCoreApplication::sendEvent(owner->Form.get(), &nudge);
-  EXPECT_TRUE(later->Themed(style).contains("FormEdit") == false);  // its parent, the form, opts out
+  EXPECT_TRUE(later->Themed(style).contains("FormEdit") ==
+              false);  // its parent, the form, opts out
   EXPECT_TRUE(later->Themed(style).contains("Edit"));
   EXPECT_TRUE(early->Themed(style).isEmpty());
   EXPECT_TRUE(ManagerInstance->HandledWindows.contains(later->Form.get()));
@@ -790,7 +812,8 @@ class SubClassEvents : public ::testing::Test {
   }
   static void Mouse(QWidget* w, QEvent::Type type) {
     QMouseEvent e(type, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                  Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
   }
 

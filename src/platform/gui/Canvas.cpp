@@ -161,7 +161,8 @@ void TCanvas::Polygon(const std::vector<QPoint>& points) {
   if (points.empty()) return;
   P->save();
   P->setPen(PenStyleValue == TPenStyle::Clear ? QPen(Qt::NoPen) : QPen(PenColorValue, 0));
-  P->setBrush(BrushStyleValue == TBrushStyle::Clear ? QBrush(Qt::NoBrush) : QBrush(BrushColorValue));
+  P->setBrush(BrushStyleValue == TBrushStyle::Clear ? QBrush(Qt::NoBrush)
+                                                    : QBrush(BrushColorValue));
   P->drawPolygon(QPolygon(QList<QPoint>(points.begin(), points.end())), Qt::OddEvenFill);
   P->restore();
 }
@@ -206,7 +207,8 @@ void TCanvas::Ellipse(const TRect& r) {
   if (r.Width() < 2 || r.Height() < 2) return;
   P->save();
   P->setPen(PenStyleValue == TPenStyle::Clear ? QPen(Qt::NoPen) : QPen(PenColorValue, 0));
-  P->setBrush(BrushStyleValue == TBrushStyle::Clear ? QBrush(Qt::NoBrush) : QBrush(BrushColorValue));
+  P->setBrush(BrushStyleValue == TBrushStyle::Clear ? QBrush(Qt::NoBrush)
+                                                    : QBrush(BrushColorValue));
   P->drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
   P->restore();
 }
@@ -219,7 +221,8 @@ void TCanvas::RoundRect(const TRect& r, int w, int h) {
   if (r.Width() < 2 || r.Height() < 2) return;
   P->save();
   P->setPen(PenStyleValue == TPenStyle::Clear ? QPen(Qt::NoPen) : QPen(PenColorValue, 0));
-  P->setBrush(BrushStyleValue == TBrushStyle::Clear ? QBrush(Qt::NoBrush) : QBrush(BrushColorValue));
+  P->setBrush(BrushStyleValue == TBrushStyle::Clear ? QBrush(Qt::NoBrush)
+                                                    : QBrush(BrushColorValue));
   P->drawRoundedRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1), w / 2.0, h / 2.0,
                      Qt::AbsoluteSize);
   P->restore();
@@ -270,7 +273,9 @@ int TCanvas::TextHeight(const QString& /*text*/) const {
   return QFontMetrics(FontValue, P->device()).height();
 }
 
-QSize TCanvas::TextExtent(const QString& text) const { return QSize(TextWidth(text), TextHeight(text)); }
+QSize TCanvas::TextExtent(const QString& text) const {
+  return QSize(TextWidth(text), TextHeight(text));
+}
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
   const QFontMetrics fm(FontValue, P->device());
@@ -318,7 +323,8 @@ int TCanvas::QtTextFlags(unsigned flags) const {
     qt |= Qt::AlignTop;
     if (flags & DT_WORDBREAK) qt |= Qt::TextWordWrap;
   }
-  if (!(flags & DT_NOPREFIX)) qt |= (flags & DT_HIDEPREFIX) ? Qt::TextHideMnemonic : Qt::TextShowMnemonic;
+  if (!(flags & DT_NOPREFIX))
+    qt |= (flags & DT_HIDEPREFIX) ? Qt::TextHideMnemonic : Qt::TextShowMnemonic;
   if (flags & DT_EXPANDTABS) qt |= Qt::TextExpandTabs;
   if (flags & DT_NOCLIP) qt |= Qt::TextDontClip;
   return qt;
@@ -348,7 +354,8 @@ QSize TCanvas::TextSize(const QString& text, const TRect& r, unsigned flags, int
   if (wrap || ((flags & DT_EXPANDTABS) && text.contains('\t'))) {
     const int limit = wrap ? std::max(r.Width(), 1) : 0;
     const int alignless = qt & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
-    return fm.boundingRect(QRect(0, 0, limit, 0), alignless | Qt::AlignLeft | Qt::AlignTop, text).size();
+    return fm.boundingRect(QRect(0, 0, limit, 0), alignless | Qt::AlignLeft | Qt::AlignTop, text)
+        .size();
   }
   // Advance widths, as TextWidth measures them.
   const QStringList lines =
@@ -386,12 +393,13 @@ void TCanvas::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int 
   if (w <= 0 || h <= 0 || src.isNull()) return;
   P->save();
   P->setCompositionMode(rop == TRasterOp::SrcAnd ? QPainter::RasterOp_SourceAndDestination
-                                                  : QPainter::CompositionMode_Source);
+                                                 : QPainter::CompositionMode_Source);
   P->drawImage(QRect(x, y, w, h), src, QRect(sx, sy, w, h));
   P->restore();
 }
 
-void TCanvas::BitBlt(int x, int y, int w, int h, const TCanvas& src, int sx, int sy, TRasterOp rop) {
+void TCanvas::BitBlt(int x, int y, int w, int h, const TCanvas& src, int sx, int sy,
+                     TRasterOp rop) {
   const QImage* image = src.ReadableImage();
   if (!image) return;
   const QPoint s = src.P->transform().map(QPoint(sx, sy));

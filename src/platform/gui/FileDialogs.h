@@ -26,7 +26,7 @@ class TFileDialog : public QObject {
  public:
   TFileDialog(TFileDialogKind kind, const QString& name, QObject* owner);
 
-  QString FileName;    // the chosen path after Execute; kept when cancelled
+  QString FileName;  // the chosen path after Execute; kept when cancelled
   QString InitialDir;
   QString Filter;
   QString Title;
@@ -41,11 +41,13 @@ class TFileDialog : public QObject {
 class TOpenDialog : public TFileDialog {
   Q_OBJECT
  public:
-  TOpenDialog(const QString& name, QObject* owner) : TFileDialog(TFileDialogKind::Open, name, owner) {}
+  TOpenDialog(const QString& name, QObject* owner)
+      : TFileDialog(TFileDialogKind::Open, name, owner) {}
 };
 
 class TSaveDialog : public TFileDialog {
   Q_OBJECT
  public:
-  TSaveDialog(const QString& name, QObject* owner) : TFileDialog(TFileDialogKind::Save, name, owner) {}
+  TSaveDialog(const QString& name, QObject* owner)
+      : TFileDialog(TFileDialogKind::Save, name, owner) {}
 };

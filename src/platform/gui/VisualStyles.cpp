@@ -2,8 +2,8 @@
 
 #include <QPainter>
 #include <map>
-#include <vector>
 #include <memory>
+#include <vector>
 
 struct TThemeData {
   QString ClassName;

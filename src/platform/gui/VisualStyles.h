@@ -31,14 +31,14 @@ enum THeaderItemState { HIS_NORMAL = 1, HIS_HOT = 2, HIS_PRESSED = 3 };
 
 // The colours the header painter uses, one place for painter and tests.
 struct THeaderColors {
-  QColor Face;          // item face, normal
-  QColor HotFace;       // item face under the mouse
-  QColor PressedFace;   // item face while pressed
-  QColor Shadow[3];     // the three bottom rows of a normal item, top to bottom
-  QColor HotLine[3];    // the three bottom rows of a hot item
-  QColor PressedEdge;   // top row and left column of a pressed item
-  QColor Divider;       // the dark half of the divider at an item's right end
-  QColor DividerLight;  // its light half, the rightmost column
+  QColor Face;            // item face, normal
+  QColor HotFace;         // item face under the mouse
+  QColor PressedFace;     // item face while pressed
+  QColor Shadow[3];       // the three bottom rows of a normal item, top to bottom
+  QColor HotLine[3];      // the three bottom rows of a hot item
+  QColor PressedEdge;     // top row and left column of a pressed item
+  QColor Divider;         // the dark half of the divider at an item's right end
+  QColor DividerLight;    // its light half, the rightmost column
   QColor BackgroundEdge;  // right column of the plain background part
 };
 const THeaderColors& HeaderColors();
