@@ -4,11 +4,9 @@
 
 #include <utility>
 
-#include "dbe/DbeErrors.h"
+#include "dbe/EngineErrors.h"
 
-void ThrowSqlError(sqlite3* db) {
-  throw DbeErrors::DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
-}
+void ThrowSqlError(sqlite3* db) { throw EngineErrors::FromConnection(db); }
 
 TSqlStatement::TSqlStatement(sqlite3* db, const QString& sql) : Db(db) {
   const QByteArray text = sql.toUtf8();
@@ -90,10 +88,11 @@ QByteArrayView TSqlStatement::TextView(int column) const {
 
 void ExecSql(sqlite3* db, const QString& sql) {
   char* error = nullptr;
-  if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+  const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
     const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
     sqlite3_free(error);
-    throw DbeErrors::DatabaseError(message);
+    throw EngineErrors::FromCode(sqlite3_extended_errcode(db), message);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "dbe/DbeErrors.h"
+#include "dbe/EngineErrors.h"
 #include "dbe/TSqlStatement.h"
 
 namespace {
@@ -83,8 +84,9 @@ sqlite3* OpenConnection(const QString& file, int flags) {
                                     nullptr, CollectRecord, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
     sqlite3_close(db);
-    throw DbeErrors::DatabaseError(message);
+    throw EngineErrors::FromCode(code, message);
   }
   return db;
 }
