@@ -9,14 +9,15 @@ namespace EngineErrors {
 QString Describe(int resultCode) {
   switch (resultCode & 0xff) {
     case SQLITE_FULL:
-      return QStringLiteral(
-          "Auf dem Datenträger der Arbeitstabelle ist nicht genug Platz frei.");
+      return QStringLiteral("Auf dem Datenträger der Arbeitstabelle ist nicht genug Platz frei.");
     case SQLITE_NOMEM:
       return QStringLiteral("Nicht genügend Arbeitsspeicher.");
     case SQLITE_IOERR:
-      if (resultCode == SQLITE_IOERR_NOMEM) return QStringLiteral("Nicht genügend Arbeitsspeicher.");
-      return QStringLiteral("Die Arbeitstabelle kann nicht gelesen oder geschrieben werden "
-                            "(Ein-/Ausgabefehler des Datenträgers).");
+      if (resultCode == SQLITE_IOERR_NOMEM)
+        return QStringLiteral("Nicht genügend Arbeitsspeicher.");
+      return QStringLiteral(
+          "Die Arbeitstabelle kann nicht gelesen oder geschrieben werden "
+          "(Ein-/Ausgabefehler des Datenträgers).");
     case SQLITE_READONLY:
       return QStringLiteral("Die Arbeitstabelle ist schreibgeschützt.");
     case SQLITE_CANTOPEN:
@@ -51,8 +52,7 @@ QString Describe(int resultCode) {
 ETabuloError FromCode(int resultCode, const QString& engineText) {
   const QString sentence = Describe(resultCode);
   if (engineText.isEmpty()) return DbeErrors::DatabaseError(sentence);
-  return DbeErrors::DatabaseError(sentence + QStringLiteral(" (") + engineText +
-                                  QLatin1Char(')'));
+  return DbeErrors::DatabaseError(sentence + QStringLiteral(" (") + engineText + QLatin1Char(')'));
 }
 
 ETabuloError FromConnection(sqlite3* db) {

@@ -13,7 +13,8 @@
 namespace {
 
 struct TConnection {
-  explicit TConnection(const QString& file, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
+  explicit TConnection(const QString& file,
+                       int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
     Rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &Db, flags, nullptr);
   }
   ~TConnection() { sqlite3_close(Db); }
@@ -67,7 +68,10 @@ TEST(EngineErrors, EachKindOfFailureReadsInGerman) {
        "Die Arbeitstabelle ist beschädigt.", "file is not a database"},
       {"read-only",
        [](const QTemporaryDir& dir) {
-         { TConnection w(dir.filePath("ro.db")); ExecSql(w.Db, "CREATE TABLE t(v)"); }
+         {
+           TConnection w(dir.filePath("ro.db"));
+           ExecSql(w.Db, "CREATE TABLE t(v)");
+         }
          TConnection c(dir.filePath("ro.db"), SQLITE_OPEN_READONLY);
          ExecSql(c.Db, "INSERT INTO t VALUES (1)");
        },

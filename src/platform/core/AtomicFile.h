@@ -1,11 +1,13 @@
 #pragma once
 // Whole-file writes that never leave a half-written file behind: the content
-// goes to a temporary file in the target's folder, which is flushed to disk
-// and then renamed over the target. When anything fails on the way (the
-// folder is not writable, the disk is full, the code producing the content
-// throws) the previous file stays exactly as it was, the temporary file is
-// removed, and ETabuloError names the target. A target file without write
-// permission is refused like one that cannot be opened for writing.
+// goes to a temporary file in the target's folder, every byte of it is
+// checked to have reached the disk, and only then is it renamed over the
+// target. When anything fails on the way (the folder is not writable, the
+// disk is full, the code producing the content throws) the previous file
+// stays exactly as it was, no temporary file is left, and ETabuloError names
+// the target and the reason. A target file without write permission is
+// refused like one that cannot be opened for writing. The replaced file
+// keeps its owner, group and permission bits where the system allows it.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -14,7 +16,8 @@
 class QIODevice;
 
 // `produce` writes the whole content into the device it is given; an
-// exception it throws abandons the write and is passed on unchanged.
+// exception it throws abandons the write and is passed on unchanged, unless
+// the device itself failed (then the device's reason is reported).
 void WriteFileAtomically(const QString& path, const std::function<void(QIODevice&)>& produce);
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
@@ -25,4 +28,6 @@ void WriteAllBytes(QIODevice& device, QByteArrayView bytes, const QString& fileN
 // The German messages of the file layer, shared by the readers and writers.
 QString CannotCreateFileMessage(const QString& path);
 QString CannotWriteFileMessage(const QString& path);
+// With the reason, a sentence of its own (see SystemErrorText).
+QString CannotWriteFileMessage(const QString& path, const QString& reason);
 QString CannotOpenFileMessage(const QString& path);
