@@ -5,6 +5,7 @@
 #include "platform/core/MessageBoxes.h"
 #include "platform/core/TabuloError.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/QtTranslations.h"
 #include "platform/gui/SystemColors.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -13,6 +14,7 @@ void TApplication::SetUpLook() {
   QApplication::setStyle(QStringLiteral("Windows"));
   ApplySystemPalette();
   InstallFontSubstitutions();
+  InstallQtTranslations();
 }
 
 void RunGuarded(const std::function<void()>& command) {

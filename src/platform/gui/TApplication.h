@@ -10,7 +10,8 @@ class TApplication : public QApplication {
   TApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 
-  // Style, palette, fonts and message boxes as the program uses them.
+  // Style, palette, fonts and Qt's own texts in German, as the program
+  // uses them.
   static void SetUpLook();
 };
 
