@@ -8,6 +8,7 @@ import sys
 import tempfile
 import time
 import unittest
+from fractions import Fraction
 
 import gi
 
@@ -98,9 +99,10 @@ def xdo(*args):
 
 
 def key(*keys):
+    """Presses keys; X delivers them in order, so a caller waits only for
+    what a key makes appear before it presses a key meant for that."""
     for k in keys:
         xdo("key", "--clearmodifiers", k)
-        time.sleep(0.15)
 
 
 def type_text(text):
@@ -111,6 +113,66 @@ def screenshot(name):
     path = os.path.join(OUT, name)
     subprocess.run(["import", "-window", "root", path], check=False)
     return path
+
+
+def has_state(node, state):
+    try:
+        return node.get_state_set().contains(state)
+    except Exception:
+        return False
+
+
+def lighten(rgb, percent):
+    """A colour lightened by a percentage of its distance to white, each
+    channel rounded to nearest with ties to even."""
+    p = min(percent, 100)
+    return tuple(x + round(Fraction((255 - x) * p, 100)) for x in rgb)
+
+
+def hex_rgb(text):
+    return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+
+
+class Shot:
+    """One screenshot of the whole screen, read pixel by pixel."""
+
+    def __init__(self):
+        r = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                           capture_output=True, check=True)
+        self.ppm = r.stdout
+        fields = self.ppm.split(maxsplit=4)
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise AssertionError("unexpected screenshot format")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = fields[4]
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+    def save(self, name):
+        path = os.path.join(OUT, name)
+        subprocess.run(["convert", "ppm:-", path], input=self.ppm, check=False)
+        return path
+
+
+def settle(check, name, timeout=10.0):
+    """Takes screenshots until `check(shot)` passes, keeps the last one as
+    the artefact `name` and returns it; after `timeout` seconds the last
+    failure stands."""
+    end = time.time() + timeout
+    while True:
+        shot = Shot()
+        try:
+            check(shot)
+        except AssertionError:
+            if time.time() > end:
+                shot.save(name)
+                raise
+            time.sleep(0.1)
+            continue
+        shot.save(name)
+        return shot
 
 
 class TabuloSession:
@@ -141,7 +203,7 @@ class TabuloSession:
         manager to hand it back after a dialog closes)."""
         wid = wait_for(lambda: self._window_id("Kavlor Tabulo"), 10, "the X window")
         xdo("windowfocus", "--sync", wid)
-        time.sleep(0.3)
+        wait_for(lambda: has_state(self.main, Atspi.StateType.ACTIVE), 10, "the main window active")
 
     def path(self, name):
         return os.path.join(self.dir, name)
@@ -173,12 +235,39 @@ class TabuloSession:
         return None
 
     def window(self, name, timeout=10):
-        return wait_for(lambda: self.top_level(name), timeout, "window " + name)
+        """The top-level window `name`, once it takes the keyboard."""
+        return wait_for(lambda: self._active(self.top_level(name)), timeout, "window " + name)
 
     def dialog(self, timeout=10):
         """The window the program shows besides the main window (a dialog,
-        whatever its title)."""
-        return wait_for(self._showing_dialog, timeout, "a dialog")
+        whatever its title), once it takes the keyboard."""
+        return wait_for(lambda: self._active(self._showing_dialog()), timeout, "a dialog")
+
+    @staticmethod
+    def _active(window):
+        if window is None or not has_state(window, Atspi.StateType.ACTIVE):
+            return None
+        if find(window, predicate=lambda n: has_state(n, Atspi.StateType.FOCUSED)) is None:
+            return None
+        return window
+
+    def popup(self, name):
+        """The open popup menu of the menu-bar item `name`, or None."""
+        item = find(self.main, role="menu item", name=name)
+        for child in children(item) if item is not None else []:
+            if child.get_role_name() == "popup menu" and has_state(child,
+                                                                   Atspi.StateType.SHOWING):
+                return child
+        return None
+
+    def open_menu(self, name):
+        """Opens the menu `name` by its Alt key; returns the popup."""
+        key("alt+" + name[0].lower())
+        return wait_for(lambda: self.popup(name), 10, "menu " + name)
+
+    def menu_command(self, name, letter):
+        self.open_menu(name)
+        key(letter)
 
     def _showing_dialog(self):
         main_name = self.main.get_name()
@@ -197,7 +286,6 @@ class TabuloSession:
     def answer_file_dialog(self, path):
         """Types `path` into the file dialog that is open and confirms it."""
         self.dialog()
-        time.sleep(0.5)
         key("ctrl+a")
         type_text(path)
         key("Return")
@@ -219,14 +307,14 @@ class TabuloSession:
     def click(self, point):
         xdo("mousemove", "--sync", str(point[0]), str(point[1]))
         xdo("click", "1")
-        time.sleep(0.3)
 
     def wait_status(self, text):
         wait_for(lambda: self.status_text() == text, 10, "status " + repr(text))
 
     def wait_file(self, path):
+        # Files are written under another name and renamed: once the name
+        # is there, so is the whole content.
         wait_for(lambda: os.path.exists(path), 10, "file " + path)
-        time.sleep(0.3)
         with open(path, "rb") as f:
             return f.read()
 
@@ -261,22 +349,32 @@ class MainWindowTest(unittest.TestCase):
         screenshot("main-window.png")
         self.assertEqual(os.listdir(s.path("database")), [])
 
-        # The owner-drawn menu and a hot tool button, kept for a look by eye.
-        key("alt+d")
+        # The owner-drawn menu and a hot tool button.
+        popup = s.open_menu("Datei")
         key("Down")
-        screenshot("menu-open.png")
-        key("Escape")
-        key("Escape")
+        ext = popup.get_extents(Atspi.CoordType.SCREEN)
+        selected = lighten(hex_rgb("#316AC5"), 68)
+
+        def shows_selection(shot):
+            self.assertIn(selected, {shot.pixel(ext.x + 30, y)
+                                     for y in range(ext.y, ext.y + ext.height)})
+
+        settle(shows_selection, "menu-open.png")
+        key("Escape", "Escape")
+        wait_for(lambda: s.popup("Datei") is None, 10, "the menu to close")
+
         button = find(s.main, role="push button", name="Datei speichern")
         ext = button.get_extents(Atspi.CoordType.SCREEN)
         xdo("mousemove", "--sync", str(ext.x + ext.width // 2), str(ext.y + ext.height // 2))
-        time.sleep(0.5)
-        screenshot("toolbutton-hot.png")
+
+        def hot(shot):
+            self.assertEqual(shot.pixel(ext.x, ext.y + ext.height // 2), hex_rgb("#316AC5"))
+
+        settle(hot, "toolbutton-hot.png")
         xdo("mousemove", "--sync", "0", "0")
         s.focus_main()
 
-        key("alt+h")
-        key("b")
+        s.menu_command("Hilfe", "b")
         about = s.window("About")
         program_dir = s.dir + "/"
         wait_for(lambda: find(about, name=program_dir), 5, "program directory in the about box")
@@ -285,8 +383,7 @@ class MainWindowTest(unittest.TestCase):
         wait_for(lambda: s.top_level("About") is None, 5, "about box to close")
 
         s.focus_main()
-        key("alt+d")
-        key("b")
+        s.menu_command("Datei", "b")
         wait_for(lambda: s.proc.poll() is not None, 10, "the program to end")
         self.assertEqual(s.proc.returncode, 0)
 
@@ -303,8 +400,7 @@ class DocumentTest(unittest.TestCase):
         path = s.path(name)
         with open(path, "wb") as f:
             f.write(content)
-        key("alt+d")
-        key("f")
+        s.menu_command("Datei", "f")
         s.answer_file_dialog(path)
         wait_for(lambda: s.caption() == "Kavlor Tabulo V1.2 - " + path, 10, "the caption")
         s.wait_status("Ungespeichert")
@@ -321,22 +417,19 @@ class DocumentTest(unittest.TestCase):
         screenshot("editing.png")
         key("Down")
         s.wait_status("Gespeichert")
-        key("alt+d")
-        key("s")
+        s.menu_command("Datei", "s")
         s.wait_status("")
         wait_for(lambda: read_bytes(path) == b"X;2;\r\n\xe4;1;\r\n", 10, "the saved file")
 
         # A click on the title of Feld1 orders by it; Save as writes that order.
         s.click(s.grid_point(0, 1))
         screenshot("sorted.png")
-        key("alt+d")
-        key("a")
+        s.menu_command("Datei", "a")
         s.answer_file_dialog(s.path("sortiert.csv"))
         self.assertEqual(s.wait_file(s.path("sortiert.csv")), b"\xe4;1;\r\nX;2;\r\n")
         self.assertEqual(read_bytes(path), b"X;2;\r\n\xe4;1;\r\n")
 
-        key("alt+d")
-        key("h")
+        s.menu_command("Datei", "h")
         s.answer_file_dialog(s.path("seite.html"))
         page = s.wait_file(s.path("seite.html"))
         self.assertIn(b"<title>Kavlor Tabulo V1.2- HTML Export</title>", page)
@@ -345,11 +438,9 @@ class DocumentTest(unittest.TestCase):
 
     def test_settings_choose_tab_as_delimiter(self):
         s = self.s
-        key("alt+o")
-        key("e")
+        s.menu_command("Optionen", "e")
         dialog = s.dialog()
         self.assertEqual(dialog.get_name(), "Einstellungen")
-        time.sleep(0.5)
         screenshot("settings.png")
         for _ in range(4):  # ";" "|" "," "." "Tab"
             key("Down")
@@ -367,22 +458,21 @@ class DocumentTest(unittest.TestCase):
         s.click(s.grid_point(1, 1))
         type_text("Y")
         s.wait_status("Bearbeiten")
-        key("alt+d")
-        key("b")
+        s.menu_command("Datei", "b")
         box = s.dialog()
         self.assertIsNotNone(find(box, name="Nicht Gespeichert? Programm beenden?")
                              or find(box, predicate=lambda n: "Nicht Gespeichert?" in (text_of(n) or "")))
         screenshot("close-question.png")
         key("alt+n")
         s.no_dialog()
-        time.sleep(0.5)
-        self.assertIsNone(s.proc.poll())
-        self.assertEqual(s.status_text(), "Bearbeiten")
+        # The program goes on: its window takes the keyboard again and the
+        # record is still being edited.
         s.focus_main()
+        self.assertEqual(s.status_text(), "Bearbeiten")
         key("Escape")
         s.wait_status("Gespeichert")
-        key("alt+d")
-        key("b")
+        self.assertIsNone(s.proc.poll())
+        s.menu_command("Datei", "b")
         wait_for(lambda: s.proc.poll() is not None, 10, "the program to end")
 
 
