@@ -51,14 +51,23 @@ void TMainForm::ffnen1Click() {
   OpenDialog1->InitialDir = ProgramDir;
   OpenDialog1->Filter = CsvImportTexts::OpenFilter;
   ProgressBar1->setValue(0);
-  // The status reads "Ungespeichert" afterwards whatever happens, a
-  // cancelled dialog included.
-  struct TStatusOnExit {
-    TMainForm* Form;
-    ~TStatusOnExit() { Form->SetStatusText(CsvImportTexts::StatusUnsaved); }
-  } statusOnExit{this};
-  if (!OpenDialog1->Execute()) return;
+  // A completed open and a cancelled dialog end on "Ungespeichert"; a failed
+  // open leaves the status as it was, like everything else loaded before.
+  if (!OpenDialog1->Execute()) {
+    SetStatusText(CsvImportTexts::StatusUnsaved);
+    return;
+  }
 
+  // Set once the controls are enabled again (they report the table's state
+  // to the status bar), and only when the load completed.
+  bool completed = false;
+  struct TStatusWhenCompleted {
+    TMainForm* Form;
+    const bool& Completed;
+    ~TStatusWhenCompleted() {
+      if (Completed) Form->SetStatusText(CsvImportTexts::StatusUnsaved);
+    }
+  } status{this, completed};
   TLoadScope scope(*this);
   const QString fileName = OpenDialog1->FileName;
   // A file that cannot be read (or is not text) leaves everything loaded
@@ -92,4 +101,8 @@ void TMainForm::ffnen1Click() {
     ProgressBar1->setValue(position);
     ProgressBar1->repaint();
   });
+  // As after appending and posting record by record: the last line is the
+  // current record (the table is in file order), so the grid shows the end.
+  Table1->Last();
+  completed = true;
 }

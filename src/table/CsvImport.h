@@ -11,7 +11,6 @@
 //   ... close, create and open the work table with FieldCount fields ...
 //   ImportCsvText(text, splitter, FieldCount, *Table1, progress);
 #include <QtGlobal>
-#include <cmath>
 #include <functional>
 
 class TCsvText;
@@ -19,13 +18,17 @@ class TLineSplitter;
 class TTable;
 
 // The progress bar's position once `done` of `count` lines are loaded:
-// done / count * 100 in floating point, rounded to the nearest integer with
-// halves going to the even one (12.5 gives 12, 37.5 gives 38).
+// done / count * 100 rounded to the nearest integer with halves going to the
+// even one (12.5 gives 12, 37.5 gives 38). Computed in integers, so a half
+// is a half: 23 of 40 lines give 57.5 and so 58, where binary floating point
+// lands just below the half.
 inline int ProgressPosition(qsizetype done, qsizetype count) {
   if (count <= 0) return 0;
-  // rint rounds halves to even in the default rounding mode.
-  return static_cast<int>(
-      std::rint(static_cast<double>(done) / static_cast<double>(count) * 100.0));
+  const qint64 scaled = qint64(done) * 100;
+  qint64 position = scaled / count;
+  const qint64 twiceRest = (scaled % count) * 2;
+  if (twiceRest > count || (twiceRest == count && position % 2 != 0)) ++position;
+  return static_cast<int>(position);
 }
 
 // Appends every line of `text` as a record to `table`, which must be open

@@ -11,6 +11,7 @@
 #include "common/TestSupport.h"
 #include "dbe/TTable.h"
 #include "platform/gui/FileDialogs.h"
+#include "toolkit/TCustomDBGrid.h"
 #include "toolkit/TCustomPanel.h"
 #include "toolkit/TProgressBar.h"
 
@@ -66,6 +67,19 @@ TEST_F(MainFormTest, OpenLoadsTheFileWithCaptionFieldCountAndProgress) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(Form->StatusText(), "Ungespeichert");
   EXPECT_TRUE(Form->RecordPosted);
+  EXPECT_EQ(Form->Table1->RecNo(), 4);  // the last line appended is the current record
+}
+
+TEST_F(MainFormTest, OpenShowsTheEndOfTheFile) {
+  QByteArray lines;
+  for (int i = 1; i <= 300; ++i) lines += QByteArray::number(i) + ";x\r\n";
+  Form->resize(640, 400);
+  Form->show();
+  Open("long.csv", lines);
+  EXPECT_EQ(Form->Table1->RecNo(), 300);
+  EXPECT_EQ(Form->Table1->FieldValue(1), "300");
+  EXPECT_GT(Form->DBGrid1->TopRecord(), 1);
+  EXPECT_GE(Form->DBGrid1->ActiveRecord(), 0);  // in view
 }
 
 TEST_F(MainFormTest, CancelledOrFailedOpenKeepsWhatWasLoaded) {
@@ -77,7 +91,7 @@ TEST_F(MainFormTest, CancelledOrFailedOpenKeepsWhatWasLoaded) {
   Form->SetStatusText("x");
   AnswerDialog(QString());
   Form->ffnen1Click();
-  EXPECT_EQ(Form->StatusText(), "Ungespeichert");
+  EXPECT_EQ(Form->StatusText(), "Ungespeichert");  // a cancelled dialog sets it
   EXPECT_EQ(Form->windowTitle(), caption);
   EXPECT_EQ(Form->Table1->RecordCount(), 2);
 
@@ -89,6 +103,7 @@ TEST_F(MainFormTest, CancelledOrFailedOpenKeepsWhatWasLoaded) {
        {TCase{"nul.csv", QByteArray("x;y\r\nz\0w\r\n", 10)}, TCase{"empty.csv", QByteArray()}}) {
     SCOPED_TRACE(c.Name);
     WriteBytes(Dir.filePath(c.Name), c.Bytes);
+    Form->SetStatusText("Gespeichert");
     TMessageRecorder messages;
     AnswerDialog(c.Name);
     EXPECT_THROW(Form->ffnen1Click(), std::exception);
@@ -99,7 +114,7 @@ TEST_F(MainFormTest, CancelledOrFailedOpenKeepsWhatWasLoaded) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(Form->Panel4->isVisibleTo(Form.get()));
     EXPECT_FALSE(Form->Table1->ControlsDisabled());
-    EXPECT_EQ(Form->StatusText(), "Ungespeichert");
+    EXPECT_EQ(Form->StatusText(), "Gespeichert");  // a failed open leaves it as it was
   }
 }
 
@@ -108,6 +123,7 @@ TEST_F(MainFormTest, AFileTheDatabaseCannotHoldKeepsThePreviousTable) {
   const QString caption = Form->windowTitle();
   QByteArray wide;
   for (int i = 0; i < 2500; ++i) wide += "x;";  // more columns than the engine allows
+  Form->SetStatusText("Gespeichert");
   TMessageRecorder messages;
   Open("wide.csv", wide + "\r\n");
   EXPECT_EQ(messages.LastText(), "Datenbank konnte nicht erstellt werden!");
@@ -116,7 +132,7 @@ TEST_F(MainFormTest, AFileTheDatabaseCannotHoldKeepsThePreviousTable) {
   ASSERT_TRUE(Form->Table1->Active());
   EXPECT_EQ(Form->Table1->RecordCount(), 2);
   EXPECT_EQ(Value(2, 2), "d");
-  EXPECT_EQ(Form->StatusText(), "Ungespeichert");
+  EXPECT_EQ(Form->StatusText(), "Gespeichert");
 }
 
 TEST_F(MainFormTest, OpenReturnsToTheOrderOfTheFile) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "common/TestSupport.h"
 #include "platform/core/TabuloError.h"
@@ -113,6 +115,23 @@ TEST(CsvImportProgress, PositionsRoundHalvesToEven) {
     for (qsizetype done = 1; done <= c.Count; ++done)
       positions.push_back(ProgressPosition(done, c.Count));
     EXPECT_EQ(positions, c.Positions) << c.Count << " lines";
+  }
+  // 23 of 40 lines are exactly 57.5 %, which binary floating point holds as
+  // a little less.
+  EXPECT_EQ(ProgressPosition(23, 40), 58);
+  EXPECT_EQ(ProgressPosition(1, 200), 0);
+  EXPECT_EQ(ProgressPosition(3, 200), 2);
+  // Every position is the integer nearest to done / count * 100, a half
+  // going to the even one: 2 * count * |exact - position| <= count.
+  for (qsizetype count = 1; count <= 400; ++count) {
+    for (qsizetype done = 0; done <= count; ++done) {
+      const qint64 position = ProgressPosition(done, count);
+      const qint64 twiceError = 2 * std::abs(100 * done - position * count);
+      ASSERT_LE(twiceError, count) << done << " of " << count;
+      if (twiceError == count) {
+        ASSERT_EQ(position % 2, 0) << done << " of " << count;
+      }
+    }
   }
 }
 
