@@ -31,7 +31,7 @@ class TCp1252Validator : public QValidator {
 };
 
 TComboBox* MakeList(const char* name, const QStringList& entries, const QString& hint,
-                    const QString& accessibleName, QWidget* parent) {
+                    QWidget* parent) {
   auto* list = new TComboBox(parent);
   list->setObjectName(name);
   list->setEditable(true);
@@ -45,7 +45,6 @@ TComboBox* MakeList(const char* name, const QStringList& entries, const QString&
   list->setValidator(new TCp1252Validator(list));
   list->setMaxVisibleItems(entries.size());
   list->setToolTip(hint);
-  list->setAccessibleName(accessibleName);
   list->setAccessibleDescription(hint);
   return list;
 }
@@ -118,10 +117,10 @@ TOptionsForm::TOptionsForm(QWidget* parent) : TForm(parent) {
       MakeList("DelimiterComboBox", DelimiterEntries(),
                "Wählen Sie hier das Zeichen aus, mit dem die einzelnen Datensätze von einander "
                "getrennt sind!",
-               "Trennzeichen", GroupBox1);
+               GroupBox1);
   DelimiterComboBox->setGeometry(16, 40, 65, 21);
   DelimiterComboBox->setCurrentIndex(0);  // design-time selection ";"
-  Label1->setBuddy(DelimiterComboBox);
+  Label1->SetFocusControl(DelimiterComboBox);
 
   Label2 = new TLabel("Label2", "Feld Delimiter", GroupBox1);
   Label2->setGeometry(16, 80, 281, 13);
@@ -129,12 +128,12 @@ TOptionsForm::TOptionsForm(QWidget* parent) : TForm(parent) {
   ComboBox1 = MakeList("ComboBox1", QuoteEntries(),
                        "Geben Sie hier das Zeichen an, mit dem einzelne Datenfelder "
                        "eingeschlossen sind z.B. \"Datenfeld 1\"",
-                       "Feld Delimiter", GroupBox1);
+                       GroupBox1);
   ComboBox1->setGeometry(16, 96, 65, 21);
   // Design time: no entry selected, the text "keiner" shown.
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->setEditText("keiner");
-  Label2->setBuddy(ComboBox1);
+  Label2->SetFocusControl(ComboBox1);
 
   BitBtn1 = new TBitBtn("BitBtn1", "Speichern", this);
   BitBtn1->setGeometry(80, 184, 75, 25);

@@ -2,10 +2,14 @@
 // Combo box; the forms use the drop-down list style (no free text).
 #include <QComboBox>
 
+#include "toolkit/ControlAccessibility.h"
+
 class TCustomCombo : public QComboBox {
   Q_OBJECT
  public:
-  explicit TCustomCombo(QWidget* parent = nullptr) : QComboBox(parent) {}
+  explicit TCustomCombo(QWidget* parent = nullptr) : QComboBox(parent) {
+    InstallControlAccessibility();
+  }
 };
 
 class TComboBox : public TCustomCombo {

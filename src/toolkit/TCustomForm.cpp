@@ -7,9 +7,12 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "toolkit/ControlAccessibility.h"
 #include "toolkit/TButton.h"
 
-TCustomForm::TCustomForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
+TCustomForm::TCustomForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  InstallControlAccessibility();
+}
 
 int TCustomForm::ShowModal() {
   Result = mrNone;

@@ -3,8 +3,12 @@
 #include <QPainter>
 
 #include "platform/gui/SystemColors.h"
+#include "toolkit/ControlAccessibility.h"
 
-TCustomPanel::TCustomPanel(QWidget* parent) : QFrame(parent) { setAutoFillBackground(true); }
+TCustomPanel::TCustomPanel(QWidget* parent) : QFrame(parent) {
+  InstallControlAccessibility();
+  setAutoFillBackground(true);
+}
 
 void TCustomPanel::SetBevelOuter(TBevelCut cut) {
   Outer = cut;

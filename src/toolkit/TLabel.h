@@ -9,4 +9,10 @@ class TLabel : public QLabel {
   TLabel(const QString& name, const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setObjectName(name);
   }
+
+  // The control this label stands for: the mnemonic focuses it, and
+  // assistive technology takes the caption as the control's name (for a
+  // combo box also as the name of its edit field and drop-down list).
+  void SetFocusControl(QWidget* control);
+  QWidget* FocusControl() const { return buddy(); }
 };

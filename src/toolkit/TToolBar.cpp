@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 
+#include "toolkit/ControlAccessibility.h"
 #include "toolkit/TImageList.h"
 
 TToolButton::TToolButton(TToolBar* bar, const QString& name, TToolButtonStyle style, int width)
@@ -29,6 +30,7 @@ void TToolButton::SetHint(const QString& hint) {
 QSize TToolButton::sizeHint() const { return QSize(Width, Bar->ButtonHeight()); }
 
 TToolBar::TToolBar(QWidget* parent) : QWidget(parent), Layout(new QHBoxLayout(this)) {
+  InstallControlAccessibility();
   Layout->setContentsMargins(0, 2, 0, 0);
   Layout->setSpacing(0);
   Layout->addStretch(1);

@@ -27,12 +27,36 @@ QString Plain(QString text) { return text.remove('&').trimmed(); }
 
 // Texts of Qt's file dialog and edit-field menu as Qt writes them.
 const QSet<QString>& EnglishTexts() {
-  static const QSet<QString> texts = {
-      "Look in:", "File name:", "Files of type:", "Open", "Save", "Save As", "Cancel", "Back",
-      "Forward", "Parent Directory", "Create New Folder", "List View", "Detail View", "Size",
-      "Type", "Kind", "Date Modified", "My Computer", "Undo", "Redo", "Cut", "Copy", "Paste",
-      "Delete", "Select All", "File not found.", "Please verify the correct file name was given.",
-      "Rename", "Show hidden files", "New Folder"};
+  static const QSet<QString> texts = {"Look in:",
+                                      "File name:",
+                                      "Files of type:",
+                                      "Open",
+                                      "Save",
+                                      "Save As",
+                                      "Cancel",
+                                      "Back",
+                                      "Forward",
+                                      "Parent Directory",
+                                      "Create New Folder",
+                                      "List View",
+                                      "Detail View",
+                                      "Size",
+                                      "Type",
+                                      "Kind",
+                                      "Date Modified",
+                                      "My Computer",
+                                      "Undo",
+                                      "Redo",
+                                      "Cut",
+                                      "Copy",
+                                      "Paste",
+                                      "Delete",
+                                      "Select All",
+                                      "File not found.",
+                                      "Please verify the correct file name was given.",
+                                      "Rename",
+                                      "Show hidden files",
+                                      "New Folder"};
   return texts;
 }
 

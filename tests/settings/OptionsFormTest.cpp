@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -308,6 +309,23 @@ TEST(OptionsForm, ClickedSaveThatFailsShowsTheErrorAndStillCloses) {
   EXPECT_EQ(f.Document->Delimiter, "|") << "document keeps what the activation loaded";
   EXPECT_EQ(ReadBytes(f.Ini), QByteArray("[Settings]\r\nDelimiter2=1\r\n"));
   QFile::setPermissions(f.Ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A screen reader announces the dialog as a dialog and each list by its
+// label, also when the user is in the list's edit field.
+TEST(OptionsForm, AccessibleAsADialogWithListsNamedByTheirLabels) {
+  TOptionsForm form;
+  QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&form);
+  EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+  EXPECT_EQ(dialog->text(QAccessible::Name), "Einstellungen");
+  for (auto [list, name] : {std::pair{form.DelimiterComboBox, "Aktuell benutzes Trennzeichen"},
+                            std::pair{form.ComboBox1, "Feld Delimiter"}}) {
+    QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(list);
+    EXPECT_EQ(combo->text(QAccessible::Name), name);
+    EXPECT_EQ(combo->text(QAccessible::Value), list->currentText());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list->lineEdit())->text(QAccessible::Name),
+              name);
+  }
 }
 
 }  // namespace
