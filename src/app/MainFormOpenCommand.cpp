@@ -16,22 +16,24 @@
 
 namespace {
 
-// Hourglass, progress panel and frozen table for the length of a load; put
-// back on every way out, an error included.
+// Hourglass and progress panel for the length of a load, and the table
+// frozen while it is switched; put back on every way out, an error included.
 class TLoadScope {
  public:
   explicit TLoadScope(TMainForm& form) : Form(form) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
-  void FreezeTable() {
-    Form.Table1->DisableControls();
-    Frozen = true;
+  void ShowProgress() {
     Form.Panel4->show();
     Form.ProgressBar1->show();
     // Paint once now (no user input is taken): the window shows the progress
     // panel, and the place where the file dialog was, before the load holds
     // the event loop.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  void FreezeTable() {
+    Form.Table1->DisableControls();
+    Frozen = true;
   }
   ~TLoadScope() {
     Form.ProgressBar1->hide();
@@ -53,6 +55,7 @@ void TMainForm::ffnen1Click() {
   ProgressBar1->setValue(0);
   // A completed open and a cancelled dialog end on "Ungespeichert"; a failed
   // open leaves the status as it was, like everything else loaded before.
+  const QString previousFileName = OpenDialog1->FileName;
   if (!OpenDialog1->Execute()) {
     SetStatusText(CsvImportTexts::StatusUnsaved);
     return;
@@ -68,39 +71,34 @@ void TMainForm::ffnen1Click() {
       if (Completed) Form->SetStatusText(CsvImportTexts::StatusUnsaved);
     }
   } status{this, completed};
-  TLoadScope scope(*this);
+
+  // Save writes the file the loaded table came from: the chosen file
+  // becomes the document's file only once it is loaded.
   const QString fileName = OpenDialog1->FileName;
-  // A file that cannot be read (or is not text) leaves everything loaded
-  // before as it was.
+  OpenDialog1->FileName = previousFileName;
+
+  // An open completes or changes nothing: the file is read and judged, and
+  // its rows are loaded into a table beside the work table, before the
+  // caption, FieldCount, the Save target and the work table switch over.
+  TLoadScope scope(*this);
   const TCsvText text = TCsvText::Read(fileName);
-  const QString previousCaption = windowTitle();
-  const int previousFieldCount = FieldCount;
-  const bool previousLoaded = Table1->Active();
-  setWindowTitle(CsvImportTexts::Caption(AppTitle, fileName));
   TLineSplitter splitter(Delimiter, QuoteSetting);
-  FieldCount = text.FieldCount(splitter);
-
-  Table1->Close();
-  // OpenWorkTable returns to the order the file was written in.
-  if (!CreateWorkTable(TableBaseName, FieldCount, DatabaseDir)) {
-    // The message is out. Loading into the previous work table (still whole
-    // on disk) would mix both files, so that table comes back as it was.
-    setWindowTitle(previousCaption);
-    FieldCount = previousFieldCount;
-    if (previousLoaded) {
-      OpenWorkTable(*Table1, DatabaseDir, TableBaseName);
-      SetGridColumnWidths(100);
-    }
-    return;
-  }
-  OpenWorkTable(*Table1, DatabaseDir, TableBaseName);
-  SetGridColumnWidths(100);
-
-  scope.FreezeTable();
-  ImportCsvText(text, splitter, FieldCount, *Table1, [this](int position) {
+  const int fieldCount = text.FieldCount(splitter);
+  TWorkTableLoad load(TableBaseName, DatabaseDir);
+  if (!load.Create(fieldCount)) return;
+  scope.ShowProgress();
+  ImportCsvText(text, splitter, fieldCount, load.Table(), [this](int position) {
     ProgressBar1->setValue(position);
     ProgressBar1->repaint();
   });
+
+  scope.FreezeTable();
+  // The work table returns to the order the file was written in.
+  load.Commit(*Table1);
+  SetGridColumnWidths(100);
+  setWindowTitle(CsvImportTexts::Caption(AppTitle, fileName));
+  FieldCount = fieldCount;
+  OpenDialog1->FileName = fileName;
   // As after appending and posting record by record: the last line is the
   // current record (the table is in file order), so the grid shows the end.
   Table1->Last();

@@ -24,6 +24,13 @@ inline const QString FileNotFound = QStringLiteral("Die Datei \"%1\" wurde nicht
 inline const QString IsDirectory = QStringLiteral("\"%1\" ist ein Ordner und keine Datei.");
 inline const QString CannotOpen = QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.");
 inline const QString CannotRead = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.");
+inline const QString NotARegularFile = QStringLiteral(
+    "\"%1\" ist keine gewöhnliche Datei (sondern ein Gerät, eine Pipe oder ein Socket) und "
+    "kann nicht geöffnet werden.");
+// %2 is the file's size, %3 the memory there is for it.
+inline const QString TooLarge = QStringLiteral(
+    "Die Datei \"%1\" ist mit %2 zu groß zum Laden: Dafür ist nur %3 Arbeitsspeicher frei. Sie "
+    "wurde nicht geöffnet; die geladenen Daten bleiben unverändert.");
 inline const QString EmptyFile =
     QStringLiteral("Die Datei \"%1\" ist leer und kann nicht geöffnet werden.");
 // %2 is the line number of the first NUL byte.

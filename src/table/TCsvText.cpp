@@ -1,10 +1,18 @@
 #include "table/TCsvText.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 
 #include "platform/core/TabuloError.h"
 #include "table/CsvImportTexts.h"
@@ -13,6 +21,46 @@
 
 namespace {
 QString Shown(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
+
+// Memory the program may still take: what the system reports as available
+// plus free swap, and no more than the address-space limit allows.
+qint64 AvailableMemory() {
+  qint64 available = -1;
+  qint64 swapFree = 0;
+  QFile meminfo(QStringLiteral("/proc/meminfo"));
+  if (meminfo.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : meminfo.readAll().split('\n')) {
+      const QList<QByteArray> parts = line.simplified().split(' ');
+      if (parts.size() < 2) continue;
+      if (parts[0] == "MemAvailable:") available = parts[1].toLongLong() * 1024;
+      if (parts[0] == "SwapFree:") swapFree = parts[1].toLongLong() * 1024;
+    }
+  }
+  if (available < 0) {
+    const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    available = pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : (qint64(1) << 62);
+  }
+  qint64 room = available + swapFree;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    room = std::min(room, static_cast<qint64>(limit.rlim_cur));
+  return room;
+}
+
+// A size as people read it: "3,2 GB", "512 KB", "17 Bytes".
+QString ByteSize(qint64 bytes) {
+  const QLocale german(QLocale::German, QLocale::Germany);
+  if (bytes < 1024) return QStringLiteral("%1 Bytes").arg(bytes);
+  const char* const units[] = {"KB", "MB", "GB", "TB", "PB"};
+  double value = static_cast<double>(bytes) / 1024.0;
+  int unit = 0;
+  while (value >= 1024.0 && unit < 4) {
+    value /= 1024.0;
+    ++unit;
+  }
+  return german.toString(value, 'f', 1) + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
 
 // 1-based number of the line holding byte `offset`, with the line ends the
 // reader knows (CR LF, LF, lone CR).
@@ -29,12 +77,43 @@ TCsvText TCsvText::Read(const QString& fileName) {
   const QFileInfo info(fileName);
   if (!info.exists()) throw ETabuloError(CsvImportTexts::FileNotFound.arg(Shown(fileName)));
   if (info.isDir()) throw ETabuloError(CsvImportTexts::IsDirectory.arg(Shown(fileName)));
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
+  // Opened without waiting (a pipe would wait for a writer) and judged by
+  // what was opened: only a regular file has an end and a size to check.
+  const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw ETabuloError(CsvImportTexts::CannotOpen.arg(Shown(fileName)));
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     throw ETabuloError(CsvImportTexts::CannotOpen.arg(Shown(fileName)));
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0)
     throw ETabuloError(CsvImportTexts::CannotRead.arg(Shown(fileName)));
+  if (!S_ISREG(status.st_mode))
+    throw ETabuloError(CsvImportTexts::NotARegularFile.arg(Shown(fileName)));
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The whole file is held, with two offsets per line: refuse what memory
+  // cannot hold before reading, rather than fail in the middle.
+  const qint64 size = status.st_size;
+  const qint64 room = AvailableMemory();
+  if (size > std::numeric_limits<qsizetype>::max() / 2 || size + size / 4 > room)
+    throw ETabuloError(
+        CsvImportTexts::TooLarge.arg(Shown(fileName), ByteSize(size), ByteSize(room)));
+  QByteArray bytes;
+  try {
+    bytes.resize(static_cast<qsizetype>(size));
+  } catch (const std::bad_alloc&) {
+    throw ETabuloError(
+        CsvImportTexts::TooLarge.arg(Shown(fileName), ByteSize(size), ByteSize(room)));
+  }
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const qint64 n = file.read(bytes.data() + done, bytes.size() - done);
+    if (n < 0) throw ETabuloError(CsvImportTexts::CannotRead.arg(Shown(fileName)));
+    if (n == 0) break;  // the file shrank meanwhile
+    done += n;
+  }
+  bytes.truncate(done);
   return FromBytes(std::move(bytes), fileName);
 }
 

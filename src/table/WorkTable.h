@@ -4,6 +4,7 @@
 // `ID` and the text fields `Feld1` .. `FeldN`, each with an index of its own
 // name, plus the primary index `ID`.
 #include <QString>
+#include <memory>
 
 class TTable;
 
@@ -16,6 +17,36 @@ bool CreateWorkTable(const QString& baseName, int fieldCount, const QString& dat
 // Opens `table` on the work table in the primary order. The caller sets the
 // grid's column widths afterwards. Errors are not caught.
 void OpenWorkTable(TTable& table, const QString& databaseDir, const QString& baseName);
+
+// A load built beside the work table: the new rows go into a table file of
+// their own, and only Commit puts it in the work table's place. Until then
+// the work table (its rows, pending edit, order and file) is not touched;
+// a load that is dropped (destroyed without Commit) removes its file.
+class TWorkTableLoad {
+ public:
+  TWorkTableLoad(const QString& baseName, const QString& databaseDir);
+  ~TWorkTableLoad();
+  TWorkTableLoad(const TWorkTableLoad&) = delete;
+  TWorkTableLoad& operator=(const TWorkTableLoad&) = delete;
+
+  // Creates and opens the new table with fieldCount text fields. Shows
+  // "Datenbank konnte nicht erstellt werden!" and returns false when the
+  // table cannot be created.
+  bool Create(int fieldCount);
+  // The new table, open while loading.
+  TTable& Table() { return *Loading; }
+  // Closes `workTable`, puts the new table in its place and opens it in the
+  // primary order. When the new table cannot take the place, the work table
+  // is opened again as it was and the error is passed on.
+  void Commit(TTable& workTable);
+
+ private:
+  QString BaseName;
+  QString DatabaseDir;
+  QString LoadFile;
+  std::unique_ptr<TTable> Loading;
+  bool Created = false;
+};
 
 // Deletes every file directly in the database directory; what cannot be
 // deleted (sub-directories, files in use) is skipped silently. Does nothing

@@ -59,8 +59,10 @@ TEST(AtomicFile, TargetsThatCannotBeWrittenAreRefusedByName) {
   const QString folder = dir.filePath("folder.csv");
   QDir(dir.path()).mkdir("folder.csv");
   const QString noFolder = dir.filePath("missing/out.csv");
+  const QString pipe = dir.filePath("pipe.csv");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
 
-  for (const QString& target : {readOnly, folder, noFolder}) {
+  for (const QString& target : {readOnly, folder, noFolder, pipe}) {
     try {
       WriteFileAtomically(target, QByteArray("new\r\n"));
       ADD_FAILURE() << "no error for " << target.toStdString();
@@ -72,6 +74,7 @@ TEST(AtomicFile, TargetsThatCannotBeWrittenAreRefusedByName) {
   EXPECT_EQ(ReadBytes(readOnly), OldContent);
   EXPECT_TRUE(QFileInfo(folder).isDir());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"readonly.csv"});
+  EXPECT_FALSE(QFileInfo(pipe).isFile()) << "the pipe is still a pipe";
   QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

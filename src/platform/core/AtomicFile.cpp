@@ -146,6 +146,10 @@ void WriteFileAtomically(const QString& path, const std::function<void(QIODevice
   struct stat old {};
   const bool replacing =
       ::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0;
+  // A device, pipe or socket is never replaced by a file (as the
+  // super-user, a rename over /dev/zero would succeed).
+  if (replacing && !S_ISREG(old.st_mode))
+    Fail(path, QStringLiteral("Es ist keine gewöhnliche Datei."));
   // Renaming over a file only needs a writable folder; a file marked
   // read-only must still refuse to be replaced, as writing it in place would
   // (even for the super-user, hence the look at the permission bits).

@@ -1,6 +1,7 @@
 #include "platform/gui/TApplication.h"
 
 #include <exception>
+#include <new>
 
 #include "platform/core/MessageBoxes.h"
 #include "platform/core/TabuloError.h"
@@ -22,8 +23,13 @@ void RunGuarded(const std::function<void()>& command) {
     command();
   } catch (const ETabuloError& e) {
     ShowGeneralError(e.message());
+  } catch (const std::bad_alloc&) {
+    ShowGeneralError(
+        QStringLiteral("Nicht genügend Arbeitsspeicher: Der Vorgang wurde abgebrochen."));
   } catch (const std::exception& e) {
-    ShowGeneralError(QString::fromLocal8Bit(e.what()));
+    // A library's own text only in parentheses, for diagnosis.
+    ShowGeneralError(QStringLiteral("Unerwarteter Fehler: Der Vorgang wurde abgebrochen. (%1)")
+                         .arg(QString::fromLocal8Bit(e.what())));
   }
 }
 
