@@ -31,7 +31,12 @@ struct TTable::TPrivate {
   std::vector<std::unique_ptr<TField>> FieldObjects;
   std::vector<int> IdOrder;     // every stored ID, ascending
   std::vector<int> FieldOrder;  // the IDs in the order of field SortField
-  int Pos = 0;                  // 0-based position of the current record
+  // The filter: the IDs marked to be shown, and the shown part of the
+  // current order (rebuilt whenever that order changes).
+  bool Filtered = false;
+  std::vector<bool> Marked;
+  std::vector<int> Shown;
+  int Pos = 0;  // 0-based position of the current record
   bool EofFlag = true;
   bool BofFlag = true;
   TDataSetState State = TDataSetState::dsInactive;
@@ -48,13 +53,18 @@ struct TTable::TPrivate {
   // and when a value of the pending record changes.
   quint64 DataVersion = 0;
   quint64 RecordVersion = 0;
+  quint64 StoredVersion = 0;
   int ScopeDepth = 0;
 
   bool Active() const { return State != TDataSetState::dsInactive; }
   bool Editing() const {
     return State == TDataSetState::dsEdit || State == TDataSetState::dsInsert;
   }
-  const std::vector<int>& Order() const { return SortField ? FieldOrder : IdOrder; }
+  const std::vector<int>& FullOrder() const { return SortField ? FieldOrder : IdOrder; }
+  const std::vector<int>& Order() const { return Filtered ? Shown : FullOrder(); }
+  // The order is every stored ID ascending: neighbouring positions are
+  // neighbouring IDs, so a stretch of positions is one range of IDs.
+  bool AllInIdOrder() const { return SortField == 0 && !Filtered; }
   int Count() const { return Bulk ? BulkBaseCount : static_cast<int>(Order().size()); }
   int FieldTotal() const { return Store ? Store->FieldCount() : 0; }
   // 1-based row of the current record as the grid shows it.
@@ -63,7 +73,7 @@ struct TTable::TPrivate {
     return Count() == 0 ? 0 : Pos + 1;
   }
 
-  const QByteArray* RecordAt(int pos) { return Cache.Row(*Store, Order(), SortField == 0, pos); }
+  const QByteArray* RecordAt(int pos) { return Cache.Row(*Store, Order(), AllInIdOrder(), pos); }
 
   void CheckActive() const {
     if (!Active()) throw DbeErrors::NotOpen();
@@ -87,6 +97,10 @@ struct TTable::TPrivate {
   void DataChanged() {
     Cache.Clear();
     ++DataVersion;
+  }
+  void StoredChanged() {
+    DataChanged();
+    ++StoredVersion;
   }
 
   void SetBrowse() {
@@ -127,6 +141,49 @@ struct TTable::TPrivate {
         high = mid;
     }
     return static_cast<int>(low);
+  }
+
+  bool IsMarked(int id) const {
+    return id >= 0 && static_cast<std::size_t>(id) < Marked.size() &&
+           Marked[static_cast<std::size_t>(id)];
+  }
+  void Mark(int id) {
+    if (!Filtered || id < 0) return;
+    if (static_cast<std::size_t>(id) >= Marked.size())
+      Marked.resize(static_cast<std::size_t>(id) + 1);
+    Marked[static_cast<std::size_t>(id)] = true;
+  }
+  void RebuildShown() {
+    Shown.clear();
+    if (!Filtered) return;
+    for (int id : FullOrder())
+      if (IsMarked(id)) Shown.push_back(id);
+  }
+  void DropFilter() {
+    Filtered = false;
+    std::vector<bool>().swap(Marked);
+    std::vector<int>().swap(Shown);
+  }
+  // Takes `id` out of the field order, wherever it stands.
+  void RemoveFromFieldOrder(int id) {
+    if (!SortField) return;
+    const auto it = std::find(FieldOrder.begin(), FieldOrder.end(), id);
+    if (it != FieldOrder.end()) FieldOrder.erase(it);
+  }
+  void InsertIntoFieldOrder(int id, const QByteArray& value) {
+    if (!SortField) return;
+    const int pos = FieldOrderPosition(value, id);
+    FieldOrder.insert(FieldOrder.begin() + pos, id);
+  }
+  void InsertIntoIdOrder(int id) {
+    IdOrder.insert(std::lower_bound(IdOrder.begin(), IdOrder.end(), id), id);
+  }
+  // Current record after a change of the records: `id` when it is shown,
+  // else the same position, kept within the records.
+  void Reposition(int id) {
+    const int pos = id > 0 ? PositionOfId(id) : -1;
+    if (pos >= 0) Pos = pos;
+    if (Pos >= Count()) Pos = std::max(0, Count() - 1);
   }
 
   int PositionOfId(int id) const {
@@ -254,6 +311,7 @@ void TTable::Open() {
   D->BofFlag = true;
   D->EofFlag = D->Count() == 0;
   ++D->DataVersion;
+  ++D->StoredVersion;
 }
 
 void TTable::Close() {
@@ -267,10 +325,12 @@ void TTable::Close() {
   D->FieldObjects.clear();
   D->IdOrder.clear();
   D->FieldOrder.clear();
+  D->DropFilter();
   D->Cache.Clear();
   D->Pos = 0;
   D->EofFlag = D->BofFlag = true;
   ++D->DataVersion;
+  ++D->StoredVersion;
   store.reset();  // commits an unfinished load
 }
 
@@ -334,29 +394,37 @@ void TTable::Post() {
       throw DbeErrors::FieldRequired(D->Store->FieldNames()[k]);
   TPrivate::TScope scope(*D);
   const int sortField = D->SortField;
+  TRecordChange change;
   if (D->State == TDataSetState::dsInsert) {
     const int id = D->Store->Insert(D->Pending.data());
     D->IdOrder.push_back(id);
-    if (sortField) {
-      const int pos = D->FieldOrderPosition(D->Pending[static_cast<std::size_t>(sortField)], id);
-      D->FieldOrder.insert(D->FieldOrder.begin() + pos, id);
-      D->Pos = pos;
-    } else {
-      D->Pos = static_cast<int>(D->IdOrder.size()) - 1;
-    }
+    D->InsertIntoFieldOrder(id, D->Pending[static_cast<std::size_t>(sortField)]);
+    D->Mark(id);
+    D->RebuildShown();
+    D->Pos = D->PositionOfId(id);
+    change.Kind = TRecordChange::Inserted;
+    change.Id = id;
+    change.After = D->Pending;
+    change.After[0] = QByteArray::number(id);
   } else if (D->PendingModified) {
     const int id = D->Order()[static_cast<std::size_t>(D->Pos)];
+    const QByteArray* stored = D->RecordAt(D->Pos);
+    change.Kind = TRecordChange::Updated;
+    change.Id = id;
+    change.Before.assign(stored, stored + D->FieldTotal());
+    change.After = D->Pending;
     D->Store->Update(id, D->Pending.data());
     if (sortField) {
-      D->FieldOrder.erase(D->FieldOrder.begin() + D->Pos);
-      const int pos = D->FieldOrderPosition(D->Pending[static_cast<std::size_t>(sortField)], id);
-      D->FieldOrder.insert(D->FieldOrder.begin() + pos, id);
-      D->Pos = pos;
+      D->RemoveFromFieldOrder(id);
+      D->InsertIntoFieldOrder(id, D->Pending[static_cast<std::size_t>(sortField)]);
+      D->RebuildShown();
+      D->Pos = D->PositionOfId(id);
     }
   }
   D->SetBrowse();
   D->EofFlag = D->BofFlag = false;
-  D->DataChanged();
+  D->StoredChanged();
+  if (change.Id) emit RecordStored(change);
 }
 
 void TTable::Cancel() {
@@ -380,16 +448,29 @@ void TTable::Delete() {
   if (D->Count() == 0) throw DbeErrors::EmptyDataSet();
   TPrivate::TScope scope(*D);
   const int id = D->Order()[static_cast<std::size_t>(D->Pos)];
+  TRecordChange change;
+  change.Kind = TRecordChange::Deleted;
+  change.Id = id;
+  const QByteArray* stored = D->RecordAt(D->Pos);
+  change.Before.assign(stored, stored + D->FieldTotal());
   D->Store->Remove(id);
-  if (D->SortField) D->FieldOrder.erase(D->FieldOrder.begin() + D->Pos);
+  if (D->Filtered) D->Shown.erase(D->Shown.begin() + D->Pos);
+  D->RemoveFromFieldOrder(id);
   D->RemoveFromIdOrder(id);
   D->SetBrowse();
   if (D->Pos >= D->Count()) D->Pos = std::max(0, D->Count() - 1);
   D->SetEnds();
-  D->DataChanged();
+  D->StoredChanged();
+  emit RecordStored(change);
 }
 
 bool TTable::Modified() const { return D->Editing() && D->PendingModified; }
+
+void TTable::CheckBrowseMode() {
+  if (!D->Editing()) return;
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+}
 
 void TTable::First() {
   D->CheckActive();
@@ -439,22 +520,28 @@ int TTable::MoveBy(int distance) {
 }
 
 void TTable::ScanRecords(const std::vector<int>& fields,
-                         const std::function<void(const QByteArrayView* values)>& visit) {
+                         const std::function<void(const QByteArrayView* values)>& visit,
+                         TScanScope scope) {
   D->CheckActive();
   D->CheckNotLoading();
   for (int field : fields) D->CheckField(field);
-  TPrivate::TScope scope(*D);
+  TPrivate::TScope operation(*D);
   D->CheckBrowseMode();
   const int count = D->Count();
   D->Pos = 0;
   D->BofFlag = true;
   D->EofFlag = count == 0;
-  TRecordScan::Run(*D->Store, D->Order(), D->SortField == 0, fields,
-                   [&](int position, const QByteArrayView* values) {
-                     D->Pos = std::min(position, count - 1);
-                     D->BofFlag = position == 0;
-                     visit(values);
-                   });
+  if (scope == TScanScope::All && D->Filtered) {
+    TRecordScan::Run(*D->Store, D->FullOrder(), D->SortField == 0, fields,
+                     [&](int, const QByteArrayView* values) { visit(values); });
+  } else {
+    TRecordScan::Run(*D->Store, D->Order(), D->AllInIdOrder(), fields,
+                     [&](int position, const QByteArrayView* values) {
+                       D->Pos = std::min(position, count - 1);
+                       D->BofFlag = position == 0;
+                       visit(values);
+                     });
+  }
   D->Pos = std::max(0, count - 1);
   D->EofFlag = true;
   D->BofFlag = count == 0;
@@ -511,10 +598,11 @@ void TTable::BulkAppend(const std::vector<QByteArray>& values) {
       D->Bulk = false;
       D->IdOrder = D->Store->ReadIds();
       if (D->SortField) D->FieldOrder = D->BuildOrder(D->SortField);
+      D->RebuildShown();
       D->Pos = 0;
       D->SetEnds();
       D->BofFlag = true;
-      D->DataChanged();
+      D->StoredChanged();
     }
     throw;
   }
@@ -524,7 +612,7 @@ void TTable::EndBulkAppend() {
   if (!D->Bulk) return;
   TPrivate::TScope scope(*D);
   D->Bulk = false;
-  D->DataChanged();
+  D->StoredChanged();
   D->Pos = 0;
   try {
     D->Store->EndBulk();
@@ -567,6 +655,7 @@ void TTable::SetIndexName(const QString& name) {
   D->FieldOrder = std::move(order);
   D->SortField = field;
   D->Index = name;
+  D->RebuildShown();
   D->Pos = currentId >= 0 ? std::max(0, D->PositionOfId(currentId)) : 0;
   D->SetEnds();
   D->DataChanged();
@@ -605,6 +694,142 @@ void TTable::SetFieldValue(int index, const QByteArray& value) {
   D->Pending[static_cast<std::size_t>(index)] = nul >= 0 ? value.left(nul) : value;
   D->PendingModified = true;
   ++D->RecordVersion;
+}
+
+void TTable::ScanStored(const std::vector<int>& fields,
+                        const std::function<void(int id, const QByteArrayView* values)>& visit,
+                        const std::function<void(double done)>& pause) {
+  D->CheckActive();
+  D->CheckNotLoading();
+  for (int field : fields) D->CheckField(field);
+  // In stretches of neighbouring IDs, each one query; the window may paint
+  // between them.
+  constexpr std::size_t Stretch = 1 << 16;
+  const std::vector<int> ids = D->IdOrder;  // `pause` may not change it, but be sure
+  for (std::size_t first = 0; first < ids.size(); first += Stretch) {
+    const std::size_t last = std::min(ids.size(), first + Stretch) - 1;
+    D->Store->VisitRange(ids[first], ids[last], fields, visit);
+    if (pause && last + 1 < ids.size())
+      pause(static_cast<double>(last + 1) / static_cast<double>(ids.size()));
+  }
+}
+
+void TTable::SetFilter(std::vector<bool> shown) {
+  D->CheckActive();
+  D->CheckNotLoading();
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  const int currentId = D->Count() > 0 ? D->Order()[static_cast<std::size_t>(D->Pos)] : 0;
+  D->Filtered = true;
+  D->Marked = std::move(shown);
+  D->RebuildShown();
+  const int pos = currentId ? D->PositionOfId(currentId) : -1;
+  D->Pos = std::max(0, pos);
+  D->SetEnds();
+  if (pos < 0) D->BofFlag = true;
+  D->DataChanged();
+}
+
+void TTable::ClearFilter() {
+  if (!D->Active() || !D->Filtered) return;
+  D->CheckNotLoading();
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  const int currentId = D->Count() > 0 ? D->Order()[static_cast<std::size_t>(D->Pos)] : 0;
+  D->DropFilter();
+  D->Pos = currentId ? std::max(0, D->PositionOfId(currentId)) : 0;
+  D->SetEnds();
+  D->DataChanged();
+}
+
+bool TTable::Filtered() const { return D->Active() && D->Filtered; }
+
+int TTable::StoredRecordCount() const {
+  if (!D->Active()) return 0;
+  return D->Bulk ? D->BulkBaseCount : static_cast<int>(D->IdOrder.size());
+}
+
+int TTable::CurrentId() const {
+  if (!D->Active() || D->State == TDataSetState::dsInsert || D->Count() == 0) return 0;
+  return D->Order()[static_cast<std::size_t>(D->Pos)];
+}
+
+int TTable::IdAt(int recNo) const {
+  if (!D->Active() || recNo < 1 || recNo > D->Count()) return 0;
+  return D->Order()[static_cast<std::size_t>(recNo - 1)];
+}
+
+quint64 TTable::StoredVersion() const { return D->StoredVersion; }
+
+bool TTable::LocateId(int id) {
+  D->CheckActive();
+  D->CheckNotLoading();
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  const int pos = D->PositionOfId(id);
+  if (pos < 0) return false;
+  D->Pos = pos;
+  D->EofFlag = D->BofFlag = false;
+  return true;
+}
+
+std::vector<QByteArray> TTable::StoredRecord(int id) const {
+  if (!D->Active()) return {};
+  std::vector<QByteArray> values(static_cast<std::size_t>(D->FieldTotal()));
+  if (!D->Store->ReadRecord(id, values.data())) return {};
+  return values;
+}
+
+void TTable::RestoreRecord(const std::vector<QByteArray>& values) {
+  D->CheckActive();
+  D->CheckNotLoading();
+  if (static_cast<int>(values.size()) != D->FieldTotal())
+    throw DbeErrors::FieldIndexOutOfRange(static_cast<int>(values.size()));
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  const int id = values[0].toInt();
+  D->Store->InsertAt(id, values.data());
+  D->InsertIntoIdOrder(id);
+  D->InsertIntoFieldOrder(id, values[static_cast<std::size_t>(D->SortField)]);
+  D->Mark(id);
+  D->RebuildShown();
+  D->Reposition(id);
+  D->SetEnds();
+  D->StoredChanged();
+}
+
+void TTable::RewriteRecord(const std::vector<QByteArray>& values) {
+  D->CheckActive();
+  D->CheckNotLoading();
+  if (static_cast<int>(values.size()) != D->FieldTotal())
+    throw DbeErrors::FieldIndexOutOfRange(static_cast<int>(values.size()));
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  const int id = values[0].toInt();
+  D->Store->Update(id, values.data());
+  D->RemoveFromFieldOrder(id);
+  D->InsertIntoFieldOrder(id, values[static_cast<std::size_t>(D->SortField)]);
+  D->Mark(id);
+  D->RebuildShown();
+  D->Reposition(id);
+  D->SetEnds();
+  D->StoredChanged();
+}
+
+void TTable::RemoveRecord(int id) {
+  D->CheckActive();
+  D->CheckNotLoading();
+  TPrivate::TScope scope(*D);
+  D->CheckBrowseMode();
+  D->Store->Remove(id);
+  const int pos = D->PositionOfId(id);
+  if (D->Filtered && pos >= 0) D->Shown.erase(D->Shown.begin() + pos);
+  D->RemoveFromFieldOrder(id);
+  D->RemoveFromIdOrder(id);
+  if (pos >= 0) D->Pos = pos;
+  D->Reposition(0);
+  D->SetEnds();
+  D->StoredChanged();
 }
 
 void TTable::Notify(TDataEvent event) {

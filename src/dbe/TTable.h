@@ -38,6 +38,23 @@ enum class TDataEvent {
 
 class TTable;
 
+// A record change made through Post or Delete, for those who keep a history
+// of changes. Values are the fields 0..N (ID as decimal text); Before is
+// empty for a new record, After for a deleted one.
+struct TRecordChange {
+  enum TKind { Inserted, Updated, Deleted };
+  TKind Kind = Inserted;
+  int Id = 0;
+  std::vector<QByteArray> Before;
+  std::vector<QByteArray> After;
+};
+
+// Which records a walk visits.
+enum class TScanScope {
+  Shown,  // the records in the current order (only the shown ones while a filter is on)
+  All     // every stored record, in the current order, filtered or not
+};
+
 // One field of the current record, reached through TTable::FieldByName.
 class TField {
  public:
@@ -80,6 +97,9 @@ class TTable : public QObject {
   void Cancel();
   void Delete();
   bool Modified() const;  // the pending record was changed
+  // Posts a changed pending record and cancels an unchanged one, as every
+  // move does first; nothing in browse state.
+  void CheckBrowseMode();
 
   void First();
   void Last();
@@ -97,10 +117,58 @@ class TTable : public QObject {
   // record's position. `visit` must not change the table. Afterwards the
   // table stands on its last record with Eof() true, as after the walk; an
   // exception from `visit` leaves it on the record visited and is passed on.
+  // With TScanScope::All a filter is passed over: every stored record is
+  // visited, in the current order; RecNo then stays on the last shown
+  // record meanwhile.
   void ScanRecords(const std::vector<int>& fields,
-                   const std::function<void(const QByteArrayView* values)>& visit);
+                   const std::function<void(const QByteArrayView* values)>& visit,
+                   TScanScope scope = TScanScope::Shown);
 
-  int RecordCount() const;   // stored records
+  // Every stored record in ID order, without moving the cursor or touching
+  // a pending record (its stored values are visited): `visit` gets the ID
+  // and the values of `fields` as views valid during the call. Between
+  // stretches of records `pause` (when given) is called with the share done
+  // (0..1); it may let the window paint but must not change the table.
+  void ScanStored(const std::vector<int>& fields,
+                  const std::function<void(int id, const QByteArrayView* values)>& visit,
+                  const std::function<void(double done)>& pause = {});
+
+  // Filter: only the stored records whose ID is marked in `shown` (indexed
+  // by ID; IDs beyond its end count as unmarked) make up the order, which
+  // keeps following the current index. A pending record is posted or
+  // cancelled first; the current record stays current when it is shown,
+  // else the first record is. Records appended or restored while the
+  // filter is on are shown. Closing the table drops the filter.
+  void SetFilter(std::vector<bool> shown);
+  void ClearFilter();
+  bool Filtered() const;
+  // Every stored record, filtered or not (RecordCount counts the shown ones).
+  int StoredRecordCount() const;
+
+  // Changes by ID, for taking changes back. None of them emits
+  // RecordStored; each posts or cancels a pending record first.
+  int CurrentId() const;  // ID of the current record; 0 when there is none
+  // ID of the record at 1-based position `recNo` of the order; 0 outside it.
+  int IdAt(int recNo) const;
+  // Grows with every change of the stored records (post, delete, the
+  // changes by ID below, loading, open and close), not with moves, sorts or
+  // filters: what was learned about the records holds while it stays.
+  quint64 StoredVersion() const;
+  // Makes the record `id` current when it is shown; false otherwise.
+  bool LocateId(int id);
+  // Fields 0..N of the stored record `id`; empty when there is none.
+  std::vector<QByteArray> StoredRecord(int id) const;
+  // Stores `values` (fields 0..N) again under the ID in values[0], which
+  // must not be in use: the record comes back at its place in ID order,
+  // is shown and becomes current.
+  void RestoreRecord(const std::vector<QByteArray>& values);
+  // Overwrites fields 1..N of the stored record values[0]; it is shown and
+  // becomes current.
+  void RewriteRecord(const std::vector<QByteArray>& values);
+  // Removes the stored record `id`; the cursor stays at its position.
+  void RemoveRecord(int id);
+
+  int RecordCount() const;   // records in the order (the shown ones while filtered)
   int RecNo() const;         // 1-based position in index order; 0 when empty
   void SetRecNo(int recNo);  // clamps into 1..RecordCount
   // Value of field `field` of the record at 1-based position `recNo`
@@ -140,6 +208,10 @@ class TTable : public QObject {
   // Field access for TField.
   QByteArray FieldValue(int index) const;
   void SetFieldValue(int index, const QByteArray& value);
+
+ signals:
+  // After Post stored a record and after Delete removed one.
+  void RecordStored(const TRecordChange& change);
 
  private:
   void Notify(TDataEvent event);

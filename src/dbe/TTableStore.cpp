@@ -74,6 +74,34 @@ void CollectRecord(sqlite3_context* context, int argc, sqlite3_value** argv) {
   }
 }
 
+// Where VisitRecord hands the records: the visitor and room for the views.
+struct TVisitSlot {
+  const std::function<void(int id, const QByteArrayView* values)>* Visit = nullptr;
+  std::vector<QByteArrayView> Values;
+  std::exception_ptr Error;
+};
+const char* const VisitSlotType = "TabuloVisitSlot";
+
+// SQL function VisitRecord(slot, id, value, ...): calls the slot's visitor
+// with views of the values as the engine holds them.
+void VisitRecord(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  auto* slot = static_cast<TVisitSlot*>(sqlite3_value_pointer(argv[0], VisitSlotType));
+  if (!slot || !slot->Visit || argc < 2 ||
+      slot->Values.size() < static_cast<std::size_t>(argc - 2)) {
+    sqlite3_result_error(context, "VisitRecord: no visitor", -1);
+    return;
+  }
+  for (int k = 2; k < argc; ++k)
+    slot->Values[static_cast<std::size_t>(k - 2)] = QByteArrayView(
+        static_cast<const char*>(sqlite3_value_blob(argv[k])), sqlite3_value_bytes(argv[k]));
+  try {
+    (*slot->Visit)(static_cast<int>(sqlite3_value_int64(argv[1])), slot->Values.data());
+  } catch (...) {
+    slot->Error = std::current_exception();
+    sqlite3_result_error(context, "VisitRecord: stopped", -1);
+  }
+}
+
 sqlite3* OpenConnection(const QString& file, int flags) {
   InitializeEngine();
   sqlite3* db = nullptr;
@@ -82,6 +110,9 @@ sqlite3* OpenConnection(const QString& file, int flags) {
   if (rc == SQLITE_OK)
     rc = sqlite3_create_function_v2(db, "CollectRecord", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
                                     nullptr, CollectRecord, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function_v2(db, "VisitRecord", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                    VisitRecord, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     const int code = db ? sqlite3_extended_errcode(db) : rc;
@@ -494,6 +525,7 @@ TTableStore::~TTableStore() {
   RecordStatement.reset();
   RangeStatement.reset();
   NextIdStatement.reset();
+  VisitStatement.reset();
   ValueStatements.clear();
   sqlite3_close(Db);
   OpenFiles().remove(CanonicalKey(FilePath));
@@ -687,6 +719,74 @@ int TTableStore::Insert(const QByteArray* values) {
   }
   insert.Reset();
   return id;
+}
+
+void TTableStore::InsertAt(int id, const QByteArray* values) {
+  std::lock_guard<std::mutex> lock(DbLock);
+  TSqlStatement& insert = Prepared(InsertStatement, [&] { return InsertSql(); });
+  const int nextId = NextId;
+  ExecSql(Db, "BEGIN");
+  try {
+    insert.BindInt(1, id);
+    BindValues(insert, 2, values);
+    insert.Run();
+    if (id >= NextId) {
+      NextId = id + 1;
+      SaveNextId();
+    }
+    ExecSql(Db, "COMMIT");
+  } catch (...) {
+    NextId = nextId;
+    insert.Reset();
+    sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  insert.Reset();
+}
+
+void TTableStore::VisitRange(
+    int first, int last, const std::vector<int>& fields,
+    const std::function<void(int id, const QByteArrayView* values)>& visit) {
+  std::lock_guard<std::mutex> lock(DbLock);
+  // One call per record takes all its values at once (far cheaper than a
+  // column each), as long as the engine takes that many arguments.
+  constexpr std::size_t MaxArguments = 120;
+  const bool oneCall = fields.size() + 2 <= MaxArguments;
+  if (!VisitStatement || VisitFields != fields) {
+    VisitStatement.reset();
+    QString columns = FieldColumn(Names[0]);
+    for (int field : fields) columns += ", " + FieldColumn(Names[field]);
+    const QString where = QStringLiteral(" FROM Records WHERE %1 BETWEEN ?1 AND ?2 ORDER BY %1")
+                              .arg(FieldColumn(Names[0]));
+    VisitStatement = std::make_unique<TSqlStatement>(
+        Db, oneCall ? QStringLiteral("SELECT VisitRecord(?3, %1)").arg(columns) + where
+                    : QStringLiteral("SELECT %1").arg(columns) + where);
+    VisitFields = fields;
+  }
+  TSqlStatement& query = *VisitStatement;
+  TVisitSlot slot;
+  slot.Visit = &visit;
+  slot.Values.resize(fields.size() + 1);
+  query.BindInt(1, first);
+  query.BindInt(2, last);
+  try {
+    if (oneCall) {
+      query.BindPointer(3, &slot, VisitSlotType);
+      while (query.Step()) {
+      }
+    } else {
+      while (query.Step()) {
+        for (std::size_t k = 0; k < fields.size(); ++k)
+          slot.Values[k] = query.TextView(static_cast<int>(k) + 1);
+        visit(static_cast<int>(query.Int(0)), slot.Values.data());
+      }
+    }
+  } catch (...) {
+    query.Reset();
+    if (slot.Error) std::rethrow_exception(slot.Error);
+    throw;
+  }
+  query.Reset();
 }
 
 void TTableStore::Update(int id, const QByteArray* values) {

@@ -101,8 +101,18 @@ class TTableStore {
   void ScanRecords(const std::vector<int>& fields,
                    const std::function<void(const TRecordBatch& batch)>& consume);
 
+  // The records with first <= ID <= last in ID order, each handed to
+  // `visit` with its ID and the values of `fields` as views valid during
+  // the call, straight from the engine (no copy). An exception from
+  // `visit` ends the walk and is passed on.
+  void VisitRange(int first, int last, const std::vector<int>& fields,
+                  const std::function<void(int id, const QByteArrayView* values)>& visit);
+
   // Stores a new record (fields 1..N of `values`) under the next ID; returns it.
   int Insert(const QByteArray* values);
+  // Stores a record under `id`, which must not be in use (a record taken
+  // back); the next ID stays above it.
+  void InsertAt(int id, const QByteArray* values);
   void Update(int id, const QByteArray* values);
   void Remove(int id);
 
@@ -154,6 +164,8 @@ class TTableStore {
   // Serialises the connection between the writer thread and the rest.
   std::mutex DbLock;
   std::unique_ptr<TSqlStatement> InsertStatement, BulkStatement, BulkGroupStatement,
-      UpdateStatement, DeleteStatement, RecordStatement, RangeStatement, NextIdStatement;
+      UpdateStatement, DeleteStatement, RecordStatement, RangeStatement, NextIdStatement,
+      VisitStatement;
+  std::vector<int> VisitFields;  // the fields VisitStatement was prepared for
   std::vector<std::unique_ptr<TSqlStatement>> ValueStatements;
 };
