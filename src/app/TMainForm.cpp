@@ -220,6 +220,9 @@ void TMainForm::FormCreate(const QString& programFile) {
   // The lock in the program directory keeps a second running Tabulo away
   // from this work table; it throws when one already holds it.
   TSession::Default().SetNetFileDir(ProgramDir);
+  // A work-table folder that cannot be used is told now, not at each open.
+  if (const QString problem = PrepareDatabaseDirectory(DatabaseDir); !problem.isEmpty())
+    ShowErrorBox(problem);
   EmptyDatabaseDirectory(DatabaseDir);
   RecordPosted = true;
   QFont f = font();

@@ -1,7 +1,12 @@
 #include "table/WorkTable.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -47,6 +52,12 @@ bool CreateTableFile(const QString& file, int fieldCount) {
     return false;
   }
   return true;
+}
+
+// Why a folder cannot be used, as a sentence.
+QString FolderReason(int error) {
+  if (error == EACCES || error == EPERM) return QStringLiteral("Der Ordner ist schreibgeschützt.");
+  return SystemErrorText(error);
 }
 
 void RemoveTableFile(const QString& file) {
@@ -103,6 +114,35 @@ void OpenWorkTable(TTable& table, const QString& databaseDir, const QString& bas
   // not exist in the new table.
   table.SetIndexName(QString());
   table.Open();
+}
+
+QString PrepareDatabaseDirectory(const QString& databaseDir) {
+  const QString shown = QDir::toNativeSeparators(QDir::cleanPath(databaseDir));
+  const QString unusable = QStringLiteral(
+      "Der Ordner für die Arbeitstabelle %1 kann nicht benutzt werden. %2 Dateien "
+      "können erst geöffnet werden, wenn er benutzbar ist.");
+  const QFileInfo info(QDir::cleanPath(databaseDir));
+  if (info.exists() && !info.isDir())
+    return unusable.arg(shown, QStringLiteral("An seiner Stelle liegt eine Datei."));
+  if (!info.exists() && !QDir().mkpath(info.absoluteFilePath())) {
+    // mkpath does not say why; the system does when asked once more.
+    const int error =
+        ::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0777) == 0 ? 0 : errno;
+    if (error != 0 && error != EEXIST)
+      return QStringLiteral(
+                 "Der Ordner für die Arbeitstabelle %1 kann nicht angelegt werden. %2 Dateien "
+                 "können erst geöffnet werden, wenn es ihn gibt.")
+          .arg(shown, FolderReason(error));
+  }
+  // Writable is what counts, whatever the permission bits say (a read-only
+  // mount, or the super-user): a file is made and removed again.
+  const QByteArray probe =
+      QFile::encodeName(info.absoluteFilePath() + "/.Tabulo-Probe-" + QString::number(::getpid()));
+  const int fd = ::open(probe.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return unusable.arg(shown, FolderReason(errno));
+  ::close(fd);
+  ::unlink(probe.constData());
+  return QString();
 }
 
 void EmptyDatabaseDirectory(const QString& databaseDir) {

@@ -48,6 +48,11 @@ class TWorkTableLoad {
   bool Created = false;
 };
 
+// Makes sure the database directory can hold the work table: creates it
+// when it is missing. Returns the German message that says why it cannot be
+// used (naming the folder and the reason), or an empty text when it can.
+QString PrepareDatabaseDirectory(const QString& databaseDir);
+
 // Deletes every file directly in the database directory; what cannot be
 // deleted (sub-directories, files in use) is skipped silently. Does nothing
 // when the directory is missing or while another running program holds the

@@ -82,7 +82,8 @@ TEST(ControlAccessibilityTest, LabelledNameDropsMnemonicAndColon) {
       {"Suchen && Ersetzen:", "Suchen & Ersetzen"},
       {"Ende&", "Ende&"},
   };
-  for (const auto& [caption, name] : cases) EXPECT_EQ(LabelledName(caption), name) << caption.toStdString();
+  for (const auto& [caption, name] : cases)
+    EXPECT_EQ(LabelledName(caption), name) << caption.toStdString();
 }
 
 // An editable list named by its label: the list, its edit field and its
