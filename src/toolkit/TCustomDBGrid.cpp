@@ -256,6 +256,7 @@ TColumn& TCustomDBGrid::AddColumn(const QString& fieldName) {
   ColumnList.push_back(std::make_unique<TColumn>(this, fieldName));
   RebuildColumns();
   ApplyColumnsToGrid();
+  DBGridRecordsChanged(this);
   return *ColumnList.back();
 }
 
@@ -382,6 +383,13 @@ int TCustomDBGrid::RecordRowsInView() const {
   return rows;
 }
 
+int TCustomDBGrid::RecordRowCount() const { return DataLinkActive() ? DataSet()->RowCount() : 0; }
+
+QString TCustomDBGrid::RecordDisplayText(int position, int dataColumn) const {
+  if (dataColumn < 0 || dataColumn >= ColumnCount() || position > RecordRowCount()) return {};
+  return CellText(position, *ColumnList[dataColumn]);
+}
+
 QString TCustomDBGrid::CellDisplayText(int row, int dataColumn) const {
   if (dataColumn < 0 || dataColumn >= ColumnCount()) return {};
   if (row < TitleOffset()) return ColumnList[dataColumn]->Title().Caption();
@@ -398,7 +406,7 @@ void TCustomDBGrid::LinkActive() {
   SetFocusCol(IndicatorOffset());
   SetLeftCol(IndicatorOffset());
   ApplyColumnsToGrid();
-  Sync();
+  Sync(true);
 }
 
 void TCustomDBGrid::DataEvent(TDataEvent event) {
@@ -423,18 +431,21 @@ void TCustomDBGrid::DataEvent(TDataEvent event) {
       break;
     case TDataEvent::RecordChanged:
       if (EditorShown && !WritingEditor) LoadEditorText();
+      DBGridCurrentValueChanged(this);
       break;
     case TDataEvent::ActiveChanged:
       break;
   }
-  Sync();
+  Sync(event == TDataEvent::DataSetChanged);
 }
 
-void TCustomDBGrid::Sync() {
-  KnownRows = DataLinkActive() ? DataSet()->RowCount() : 0;
+void TCustomDBGrid::Sync(bool recordsChanged) {
+  const int knownBefore = std::exchange(KnownRows, DataLinkActive() ? DataSet()->RowCount() : 0);
   if (!DataLinkActive()) HideEditor();
+  if (recordsChanged || KnownRows != knownBefore) DBGridRecordsChanged(this);
   LayoutGeometry();
   InvalidateGrid();
+  DBGridCurrentCellChanged(this);
 }
 
 // --- Drawing --------------------------------------------------------------------------
@@ -573,6 +584,7 @@ void TCustomDBGrid::MoveCol(int col) {
   MakeColVisible(col);
   PlaceEditor();
   InvalidateGrid();
+  DBGridCurrentCellChanged(this);
 }
 
 void TCustomDBGrid::MakeColVisible(int col) {
@@ -620,6 +632,8 @@ void TCustomDBGrid::ColumnMoved(int from, int to) {
   ColumnList.insert(ColumnList.begin() + t, std::move(moved));
   emit OnColumnMoved(f, t);
   PlaceEditor();
+  DBGridRecordsChanged(this);
+  DBGridCurrentCellChanged(this);
 }
 
 // --- Moving the dataset -------------------------------------------------------
@@ -704,6 +718,7 @@ void TCustomDBGrid::StartEditing(const QString* typed) {
 
 void TCustomDBGrid::ShowEditor() {
   EditorShown = true;
+  NameEditor();
   Editor->setFont(font());
   PlaceEditor();
   if (Editor->isVisible()) Editor->setFocus(Qt::OtherFocusReason);
@@ -737,9 +752,18 @@ void TCustomDBGrid::PlaceEditor() {
 
 void TCustomDBGrid::LoadEditorText() {
   if (!EditorShown || SelectedIndex() < 0 || SelectedIndex() >= ColumnCount()) return;
+  NameEditor();
   WritingEditor = true;
   Editor->setText(CellText(CurrentPosition(), *ColumnList[SelectedIndex()]));
   WritingEditor = false;
+}
+
+// A screen reader announces the editor by the title of the column edited.
+void TCustomDBGrid::NameEditor() {
+  const int column = SelectedIndex();
+  const QString name =
+      column >= 0 && column < ColumnCount() ? ColumnList[column]->Title().Caption() : QString();
+  if (Editor->accessibleName() != name) Editor->setAccessibleName(name);
 }
 
 void TCustomDBGrid::EditorTextEdited(const QString& text) {
@@ -947,6 +971,7 @@ void TCustomDBGrid::focusInEvent(QFocusEvent* event) {
   TCustomGrid::focusInEvent(event);
   if (EditorShown && Editor->isVisible()) Editor->setFocus(Qt::OtherFocusReason);
   InvalidateGrid();
+  DBGridCurrentCellChanged(this, true);
 }
 
 void TCustomDBGrid::focusOutEvent(QFocusEvent* event) {

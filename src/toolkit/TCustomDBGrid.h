@@ -164,9 +164,14 @@ class TCustomDBGrid : public TCustomGrid {
   int CurrentPosition() const;
 
   // Data rows in view that show a record, and the text a cell shows
-  // (grid row, data column), for accessibility and tests.
+  // (grid row, data column), for tests.
   int RecordRowsInView() const;
   QString CellDisplayText(int row, int dataColumn) const;
+  // Every row a record may be shown in (the record being appended
+  // included), and the text the record at `position` shows in a data
+  // column, read on demand: for assistive technology.
+  int RecordRowCount() const;
+  QString RecordDisplayText(int position, int dataColumn) const;
 
   // Multi-select (dgMultiSelect): records selected by Ctrl+click, kept by
   // their ID.
@@ -227,7 +232,7 @@ class TCustomDBGrid : public TCustomGrid {
   friend class TColumn;
   friend class TColumnTitle;
   void DataEvent(TDataEvent event);
-  void Sync();
+  void Sync(bool recordsChanged = false);
   void RebuildColumns();
   void ApplyColumnsToGrid();
   void ApplyRowHeights();
@@ -245,6 +250,7 @@ class TCustomDBGrid : public TCustomGrid {
   void HideEditor();
   void PlaceEditor();
   void LoadEditorText();
+  void NameEditor();
   void EditorTextEdited(const QString& text);
   void CheckCancelOnExit(Qt::FocusReason reason);
   void InsertRecord();

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
+#include <climits>
+#include <utility>
 
 #include "toolkit/TCustomDBGrid.h"
 
@@ -11,15 +13,22 @@ namespace {
 
 class TGridAccessible;
 
-// One cell: a column header (row -1) or a data cell (row 0 = the first
-// data row in view). It reads the grid afresh on every question.
+// The interface of each grid that has one, so that the grid's changes reach
+// its cells even while no assistive technology listens.
+QHash<const TCustomDBGrid*, TGridAccessible*>& Interfaces() {
+  static QHash<const TCustomDBGrid*, TGridAccessible*> interfaces;
+  return interfaces;
+}
+
+// One cell: a column header (row -1) or the cell of the record at 0-based
+// row `Row` in the grid's order. It reads the grid afresh on every question.
 class TCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
  public:
   TCellAccessible(TCustomDBGrid* grid, int row, int column) : Grid(grid), Row(row), Col(column) {}
 
   bool isValid() const override {
     if (!Grid || Col < 0 || Col >= Grid->ColumnCount()) return false;
-    return Row < 0 ? Grid->TitleOffset() > 0 : Row < Grid->RecordRowsInView();
+    return Row < 0 ? Grid->TitleOffset() > 0 : Row < Grid->RecordRowCount();
   }
   QObject* object() const override { return nullptr; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -31,12 +40,14 @@ class TCellAccessible : public QAccessibleInterface, public QAccessibleTableCell
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
     if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return {};
-    return Grid->CellDisplayText(GridRow(), Col);
+    if (Row < 0) return Grid->Column(Col).Title().Caption();
+    return Grid->RecordDisplayText(Row + 1, Col);
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
-    if (!isValid()) return {};
-    const QRect r = Grid->CellRect(Col + Grid->IndicatorOffset(), GridRow());
+    const int gridRow = GridRow();
+    if (gridRow < 0) return {};
+    const QRect r = Grid->CellRect(Col + Grid->IndicatorOffset(), gridRow);
     if (r.isEmpty()) return {};
     return QRect(Grid->viewport()->mapToGlobal(r.topLeft()), r.size());
   }
@@ -49,7 +60,10 @@ class TCellAccessible : public QAccessibleInterface, public QAccessibleTableCell
       s.invalid = true;
       return s;
     }
-    if (Grid->CellRect(Col + Grid->IndicatorOffset(), GridRow()).isEmpty()) s.invisible = true;
+    if (rect().isEmpty()) {
+      s.invisible = true;
+      s.offscreen = true;
+    }
     if (Row >= 0) {
       s.selectable = true;
       s.focusable = true;
@@ -66,7 +80,8 @@ class TCellAccessible : public QAccessibleInterface, public QAccessibleTableCell
   }
 
   bool isSelected() const override {
-    return isValid() && Row >= 0 && Grid->ActiveRecord() == Row && Grid->SelectedIndex() == Col;
+    return isValid() && Row >= 0 && Grid->CurrentPosition() == Row + 1 &&
+           ((Grid->Options() & dgRowSelect) || Grid->SelectedIndex() == Col);
   }
   QList<QAccessibleInterface*> columnHeaderCells() const override;
   QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -77,16 +92,29 @@ class TCellAccessible : public QAccessibleInterface, public QAccessibleTableCell
   QAccessibleInterface* table() const override { return parent(); }
 
  private:
-  int GridRow() const { return Row < 0 ? 0 : Row + Grid->TitleOffset(); }
+  // The grid row showing this cell, -1 when out of view.
+  int GridRow() const {
+    if (!isValid()) return -1;
+    if (Row < 0) return 0;
+    const int r = Row + 1 - Grid->TopRecord();
+    return r >= 0 && Grid->RecordAtRow(r + Grid->TitleOffset()) == Row + 1 ? r + Grid->TitleOffset()
+                                                                           : -1;
+  }
   QPointer<TCustomDBGrid> Grid;
   int Row, Col;
 };
 
+// The grid. Its children are the column headers, then the cells row by
+// row; a cell's interface is made when first asked for and kept until the
+// records or columns change as a whole.
 class TGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
-  explicit TGridAccessible(TCustomDBGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+  explicit TGridAccessible(TCustomDBGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {
+    Interfaces().insert(grid, this);
+  }
   ~TGridAccessible() override {
-    for (QAccessible::Id id : std::as_const(Cells)) QAccessible::deleteAccessibleInterface(id);
+    Interfaces().remove(Owner);
+    DropCells();
   }
 
   TCustomDBGrid* Grid() const { return static_cast<TCustomDBGrid*>(widget()); }
@@ -100,16 +128,28 @@ class TGridAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     Cells.insert(key, QAccessible::registerAccessibleInterface(cell));
     return cell;
   }
+  void DropCells() {
+    const auto ids = std::exchange(Cells, {});
+    for (QAccessible::Id id : ids) QAccessible::deleteAccessibleInterface(id);
+    AnnouncedRow = AnnouncedColumn = -1;
+  }
   int Headers() const { return Grid()->TitleOffset() ? Grid()->ColumnCount() : 0; }
+  // The child index of a cell; -1 where the index space of an int ends.
+  int ChildIndex(int row, int column) const {
+    const qint64 index = qint64(Headers()) + qint64(row) * Grid()->ColumnCount() + column;
+    return index <= INT_MAX ? int(index) : -1;
+  }
 
   // The widget part.
   QString text(QAccessible::Text t) const override {
     QString s = QAccessibleWidget::text(t);
-    if (t == QAccessible::Name && s.isEmpty()) s = Grid()->objectName();
+    // What the user sees the grid as.
+    if (t == QAccessible::Name && s.isEmpty()) s = QStringLiteral("Tabelle");
     return s;
   }
   int childCount() const override {
-    return Headers() + Grid()->RecordRowsInView() * Grid()->ColumnCount();
+    const qint64 count = qint64(Headers()) + qint64(rowCount()) * Grid()->ColumnCount();
+    return int(std::min<qint64>(count, INT_MAX));
   }
   QAccessibleInterface* child(int index) const override {
     const int columns = Grid()->ColumnCount();
@@ -119,11 +159,11 @@ class TGridAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     return Cell(index / columns, index % columns);
   }
   int indexOfChild(const QAccessibleInterface* iface) const override {
-    if (!iface || iface->role() == QAccessible::Table) return -1;
+    if (!iface || iface->role() == QAccessible::Table || iface->parent() != this) return -1;
     auto* cell = const_cast<QAccessibleInterface*>(iface)->tableCellInterface();
     if (!cell) return -1;
     if (cell->rowIndex() < 0) return cell->columnIndex();
-    return Headers() + cell->rowIndex() * Grid()->ColumnCount() + cell->columnIndex();
+    return ChildIndex(cell->rowIndex(), cell->columnIndex());
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     const QPoint p = Grid()->viewport()->mapFromGlobal(QPoint(x, y));
@@ -131,8 +171,8 @@ class TGridAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     if (!c.Valid() || c.X < Grid()->IndicatorOffset()) return nullptr;
     const int column = c.X - Grid()->IndicatorOffset();
     if (c.Y < Grid()->TitleOffset()) return Cell(-1, column);
-    const int row = c.Y - Grid()->TitleOffset();
-    return row < Grid()->RecordRowsInView() ? Cell(row, column) : nullptr;
+    const int position = Grid()->RecordAtRow(c.Y);
+    return position > 0 ? Cell(position - 1, column) : nullptr;
   }
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
@@ -145,32 +185,44 @@ class TGridAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
   QAccessibleInterface* cellAt(int row, int column) const override {
     return row >= 0 && row < rowCount() ? Cell(row, column) : nullptr;
   }
-  int selectedCellCount() const override { return Grid()->ActiveRecord() >= 0 ? 1 : 0; }
+  int CurrentRow() const { return Grid()->CurrentPosition() - 1; }
+  int selectedCellCount() const override { return int(selectedCells().size()); }
   QList<QAccessibleInterface*> selectedCells() const override {
-    if (Grid()->ActiveRecord() < 0) return {};
-    if (QAccessibleInterface* c = Cell(Grid()->ActiveRecord(), Grid()->SelectedIndex())) return {c};
-    return {};
+    const int row = CurrentRow();
+    if (row < 0 || row >= rowCount()) return {};
+    QList<QAccessibleInterface*> cells;
+    for (int c = 0; c < columnCount(); ++c)
+      if ((Grid()->Options() & dgRowSelect) || c == Grid()->SelectedIndex()) cells << Cell(row, c);
+    return cells;
   }
   QString columnDescription(int column) const override {
-    return column >= 0 && column < Grid()->ColumnCount() ? Grid()->Column(column).Title().Caption()
-                                                         : QString();
+    return column >= 0 && column < columnCount() ? Grid()->Column(column).Title().Caption()
+                                                 : QString();
   }
   QString rowDescription(int) const override { return {}; }
   int selectedColumnCount() const override { return 0; }
-  int selectedRowCount() const override { return 0; }
+  int selectedRowCount() const override { return int(selectedRows().size()); }
   int columnCount() const override { return Grid()->ColumnCount(); }
-  int rowCount() const override { return Grid()->RecordRowsInView(); }
+  int rowCount() const override { return Grid()->RecordRowCount(); }
   QList<int> selectedColumns() const override { return {}; }
-  QList<int> selectedRows() const override { return {}; }
+  QList<int> selectedRows() const override {
+    const int row = CurrentRow();
+    if (!(Grid()->Options() & dgRowSelect) || row < 0 || row >= rowCount()) return {};
+    return {row};
+  }
   bool isColumnSelected(int) const override { return false; }
-  bool isRowSelected(int) const override { return false; }
+  bool isRowSelected(int row) const override { return selectedRows().contains(row); }
   bool selectRow(int) override { return false; }
   bool selectColumn(int) override { return false; }
   bool unselectRow(int) override { return false; }
   bool unselectColumn(int) override { return false; }
-  void modelChange(QAccessibleTableModelChangeEvent*) override {}
+  void modelChange(QAccessibleTableModelChangeEvent*) override { DropCells(); }
+
+  // The current cell last announced.
+  int AnnouncedRow = -1, AnnouncedColumn = -1;
 
  private:
+  const TCustomDBGrid* Owner = Grid();
   mutable QHash<quint64, QAccessible::Id> Cells;
 };
 
@@ -186,6 +238,21 @@ QAccessibleInterface* GridFactory(const QString&, QObject* object) {
   return nullptr;
 }
 
+TDBGridEventListener EventListener = nullptr;
+
+// The grid's interface while someone listens (made if need be).
+TGridAccessible* Listening(TCustomDBGrid* grid) {
+  if (!EventListener && !QAccessible::isActive()) return nullptr;
+  return dynamic_cast<TGridAccessible*>(QAccessible::queryAccessibleInterface(grid));
+}
+
+void Deliver(QAccessibleEvent* event) {
+  if (EventListener)
+    EventListener(event);
+  else
+    QAccessible::updateAccessibility(event);
+}
+
 }  // namespace
 
 void InstallDBGridAccessibility() {
@@ -193,4 +260,53 @@ void InstallDBGridAccessibility() {
   if (installed) return;
   installed = true;
   QAccessible::installFactory(&GridFactory);
+}
+
+TDBGridEventListener SetDBGridEventListener(TDBGridEventListener listener) {
+  return std::exchange(EventListener, listener);
+}
+
+void DBGridRecordsChanged(TCustomDBGrid* grid) {
+  if (Listening(grid)) {
+    QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::ModelReset);
+    Deliver(&event);
+  }
+  // The bridge drops the cells through modelChange; without one, here.
+  if (TGridAccessible* table = Interfaces().value(grid)) table->DropCells();
+}
+
+void DBGridCurrentCellChanged(TCustomDBGrid* grid, bool always) {
+  TGridAccessible* table = Listening(grid);
+  if (!table) return;
+  const int row = table->CurrentRow(), column = grid->SelectedIndex();
+  const bool moved = row != table->AnnouncedRow || column != table->AnnouncedColumn;
+  if (!moved && !always) return;
+  table->AnnouncedRow = row;
+  table->AnnouncedColumn = column;
+  if (row < 0 || row >= table->rowCount() || column < 0 || column >= table->columnCount()) return;
+  const int index = table->ChildIndex(row, column);
+  if (index < 0) return;
+  if (moved) {
+    QAccessibleEvent selection(grid, QAccessible::Selection);
+    selection.setChild(index);
+    Deliver(&selection);
+  }
+  // While the cell editor has the focus, screen readers follow the editor.
+  if (grid->hasFocus()) {
+    QAccessibleEvent focus(grid, QAccessible::Focus);
+    focus.setChild(index);
+    Deliver(&focus);
+  }
+}
+
+void DBGridCurrentValueChanged(TCustomDBGrid* grid) {
+  TGridAccessible* table = Listening(grid);
+  if (!table) return;
+  const int row = table->CurrentRow(), column = grid->SelectedIndex();
+  if (row < 0 || row >= table->rowCount() || column < 0 || column >= table->columnCount()) return;
+  const int index = table->ChildIndex(row, column);
+  if (index < 0) return;
+  QAccessibleEvent event(grid, QAccessible::NameChanged);
+  event.setChild(index);
+  Deliver(&event);
 }

@@ -299,7 +299,7 @@ class TabuloSession:
         """Screen point of a grid cell: row 0 is the title row, column 0 the
         ID column (after the indicator column); columns are 100 pixels wide
         after an open."""
-        grid = find(self.main, role="table", name="DBGrid1")
+        grid = find(self.main, role="table", name="Tabelle")
         ext = grid.get_extents(Atspi.CoordType.SCREEN)
         row_height = 18
         return ext.x + 12 + column * 101 + 50, ext.y + row * row_height + row_height // 2

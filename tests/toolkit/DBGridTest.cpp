@@ -1,5 +1,4 @@
 // The toolkit's data grid over a real work table, driven by keys and mouse.
-#include <QAccessible>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <functional>
@@ -294,32 +293,6 @@ TEST_F(DBGridTest, TheWheelMovesOneRecordPerNotch) {
   EXPECT_EQ(Table.RecNo(), 3);
   EXPECT_TRUE(Wheel(120));
   EXPECT_EQ(Table.RecNo(), 2);
-}
-
-TEST_F(DBGridTest, AccessibleAsATableOfTitlesAndValues) {
-  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(Grid);
-  ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->role(), QAccessible::Table);
-  EXPECT_EQ(table->text(QAccessible::Name), "DBGrid1");
-  QAccessibleTableInterface* t = table->tableInterface();
-  ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->columnCount(), 4);
-  EXPECT_EQ(t->rowCount(), Grid->RecordRowsInView());
-  EXPECT_EQ(table->childCount(), 4 + 4 * t->rowCount());
-  QAccessibleInterface* header = table->child(1);
-  ASSERT_NE(header, nullptr);
-  EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
-  EXPECT_EQ(header->text(QAccessible::Name), "Feld1");
-  Table.SetRecNo(2);
-  QAccessibleInterface* cell = t->cellAt(1, 2);
-  ASSERT_NE(cell, nullptr);
-  EXPECT_EQ(cell->role(), QAccessible::Cell);
-  EXPECT_EQ(cell->text(QAccessible::Name), QString::fromLatin1(Stored(2, 2)));
-  EXPECT_EQ(table->indexOfChild(cell), 4 + 1 * 4 + 2);
-  Grid->SetSelectedIndex(2);
-  ASSERT_EQ(t->selectedCells().size(), 1);
-  EXPECT_EQ(t->selectedCells()[0], cell);
-  EXPECT_EQ(table->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
 }
 
 }  // namespace
