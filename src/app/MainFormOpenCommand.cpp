@@ -82,7 +82,7 @@ void TMainForm::ffnen1Click() {
   // caption, FieldCount, the Save target and the work table switch over.
   TLoadScope scope(*this);
   const TCsvText text = TCsvText::Read(fileName);
-  TLineSplitter splitter(Delimiter, QuoteSetting);
+  TLineSplitter splitter(Delimiter, QuoteSetting, text.Encoding().Encoding);
   const int fieldCount = text.FieldCount(splitter);
   TWorkTableLoad load(TableBaseName, DatabaseDir);
   if (!load.Create(fieldCount)) return;
@@ -95,6 +95,7 @@ void TMainForm::ffnen1Click() {
   scope.FreezeTable();
   // The work table returns to the order the file was written in.
   load.Commit(*Table1);
+  SetDocumentEncoding(text.Encoding());
   SetGridColumnWidths(100);
   setWindowTitle(CsvImportTexts::Caption(AppTitle, fileName));
   FieldCount = fieldCount;

@@ -4,8 +4,8 @@
 #include "export/DelimitedText.h"
 #include "export/HtmlPage.h"
 #include "export/TTableRecords.h"
-#include "platform/core/Cp1252.h"
 #include "platform/core/MessageBoxes.h"
+#include "platform/core/TextEncoding.h"
 #include "platform/gui/FileDialogs.h"
 
 namespace {
@@ -34,7 +34,11 @@ void Prepare(TSaveDialog& dialog, const QString& filter, const QString& programD
 // detached, then replaces the file.
 void SaveAsDelimitedText(TMainForm& form, const QString& path) {
   TTableRecords records(*form.Table1, form.FieldCount);
-  SaveDelimitedFile(path, records, form.Delimiter);
+  // The delimiter is a character: in a UTF-8 document "§" is written as
+  // the bytes that stand for it there.
+  SaveDelimitedFile(path, records,
+                    TextEncoding::FromWindows1252(form.DocumentEncoding.Encoding, form.Delimiter),
+                    form.DocumentEncoding);
 }
 
 }  // namespace
@@ -57,6 +61,7 @@ void TMainForm::HTMLExport1Click() {
   Prepare(*SaveDialog2, HtmlFilter, ProgramDir, "untitled.html");
   if (!SaveDialog2->Execute()) return;
   TTableRecords records(*Table1, FieldCount);
+  const TTextEncoding encoding = DocumentEncoding.Encoding;
   SaveHtmlFile(SaveDialog2->FileName, records,
-               Cp1252::FromUnicode(AppTitle).value_or(QByteArray()));
+               TextEncoding::Encode(encoding, AppTitle).value_or(QByteArray()), encoding);
 }

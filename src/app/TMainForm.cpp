@@ -234,6 +234,14 @@ void TMainForm::SetStatusText(const QString& text) { StatusBar1->SetPanelText(0,
 
 QString TMainForm::StatusText() const { return StatusBar1->PanelText(0); }
 
+void TMainForm::SetDocumentEncoding(const TDocumentEncoding& encoding) {
+  DocumentEncoding = encoding;
+  Table1->SetTextEncoding(encoding.Encoding);
+  StatusBar1->SetPanelText(1, encoding.Encoding == TTextEncoding::Utf8
+                                  ? TextEncoding::Name(encoding.Encoding)
+                                  : QString());
+}
+
 void TMainForm::SetGridColumnWidths(int width) {
   DBGrid1->BeginLayout();
   for (int i = 0; i < DBGrid1->ColumnCount(); ++i) DBGrid1->Column(i).SetWidth(width);

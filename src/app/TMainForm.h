@@ -4,6 +4,7 @@
 // hand each command to the subsystem doing the work.
 #include <QString>
 
+#include "platform/core/TextEncoding.h"
 #include "toolkit/TCustomForm.h"
 
 class TBitBtn;
@@ -42,6 +43,10 @@ class TMainForm : public TForm {
   QString AppTitle;
   QByteArray Delimiter;     // Windows-1252 bytes; "Tab"/"Space" translated
   QByteArray QuoteSetting;  // the quote character, or "keiner"
+  // How the loaded file's bytes are characters, and whether it began with
+  // a byte-order mark: set by the open command, used by Save, Save as and
+  // the HTML export; the grid and the sort read it from Table1.
+  TDocumentEncoding DocumentEncoding;
 
   // Components.
   TMainMenu* MainMenu1;
@@ -71,6 +76,10 @@ class TMainForm : public TForm {
   TXPStyle* XPStyle1 = nullptr;
 
   void SetStatusText(const QString& text);
+  // Makes `encoding` the document's encoding: Table1 sorts and the grid
+  // shows by it, and status panel 1 names it ("UTF-8"; empty for
+  // Windows-1252, the program's own encoding).
+  void SetDocumentEncoding(const TDocumentEncoding& encoding);
   // Every column of DBGrid1 `width` pixels wide, applied in one batch.
   void SetGridColumnWidths(int width);
   QString StatusText() const;

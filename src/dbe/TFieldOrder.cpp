@@ -49,7 +49,8 @@ class TColumn {
 // Computes the prefixes of finished chunks and sorts them on its own thread.
 class TChunkSorter {
  public:
-  explicit TChunkSorter(TColumn& column) : Column(column), Thread([this] { Run(); }) {}
+  TChunkSorter(TColumn& column, TTextEncoding encoding)
+      : Column(column), Encoding(encoding), Thread([this] { Run(); }) {}
   ~TChunkSorter() { Finish(); }
   TChunkSorter(const TChunkSorter&) = delete;
   TChunkSorter& operator=(const TChunkSorter&) = delete;
@@ -93,7 +94,7 @@ class TChunkSorter {
     chunk->Entries.resize(count);
     const char* text = chunk->Text.constData();
     for (std::size_t i = 0; i < count; ++i)
-      chunk->Entries[i] = {TGermanCollation::PrimaryPrefix(text + chunk->Starts[i],
+      chunk->Entries[i] = {TGermanCollation::PrimaryPrefix(Encoding, text + chunk->Starts[i],
                                                            chunk->Starts[i + 1] - chunk->Starts[i]),
                            base + static_cast<int>(i)};
     std::sort(chunk->Entries.begin(), chunk->Entries.end(), PrefixBefore);
@@ -104,6 +105,7 @@ class TChunkSorter {
 
  private:
   TColumn& Column;
+  TTextEncoding Encoding;
   std::condition_variable Changed;
   std::deque<std::size_t> Pending;
   bool Finishing = false;
@@ -112,7 +114,7 @@ class TChunkSorter {
 
 // Puts the runs of equal prefixes in [begin, end) into full collation
 // order; a run of one repeated value is in order already.
-void OrderRuns(const TColumn& column, TEntry* begin, TEntry* end) {
+void OrderRuns(const TColumn& column, TEntry* begin, TEntry* end, TTextEncoding encoding) {
   while (begin < end) {
     TEntry* runEnd = begin + 1;
     bool same = true;
@@ -123,7 +125,7 @@ void OrderRuns(const TColumn& column, TEntry* begin, TEntry* end) {
     }
     if (!same)
       std::sort(begin, runEnd, [&](const TEntry& a, const TEntry& b) {
-        const int c = TGermanCollation::Compare(column.Value(a.Row), column.Value(b.Row));
+        const int c = TGermanCollation::Compare(encoding, column.Value(a.Row), column.Value(b.Row));
         return c != 0 ? c < 0 : a.Row < b.Row;
       });
     begin = runEnd;
@@ -134,14 +136,15 @@ void OrderRuns(const TColumn& column, TEntry* begin, TEntry* end) {
 
 namespace TFieldOrder {
 
-std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount) {
+std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
+                       TTextEncoding encoding) {
   // The calling thread reads the column in ID order; a second thread sorts
   // each finished chunk by prefix meanwhile.
   TColumn column;
   std::vector<int> ids;
   ids.reserve(expectedCount);
   {
-    TChunkSorter sorter(column);
+    TChunkSorter sorter(column, encoding);
     TChunk* current = nullptr;
     store.ScanField(field, [&](int id, QByteArrayView value) {
       if (!current || current->Starts.size() > TChunk::Rows) {
@@ -186,11 +189,11 @@ std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount)
   TEntry* middle = begin + entries.size() / 2;
   while (middle > begin && middle < end && middle->Prefix == (middle - 1)->Prefix) ++middle;
   if (entries.size() > 100000) {
-    std::thread second([&] { OrderRuns(column, middle, end); });
-    OrderRuns(column, begin, middle);
+    std::thread second([&] { OrderRuns(column, middle, end, encoding); });
+    OrderRuns(column, begin, middle, encoding);
     second.join();
   } else {
-    OrderRuns(column, begin, end);
+    OrderRuns(column, begin, end, encoding);
   }
 
   std::vector<int> order(entries.size());
@@ -199,8 +202,9 @@ std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount)
   return order;
 }
 
-bool Before(QByteArrayView valueA, int idA, QByteArrayView valueB, int idB) {
-  const int c = TGermanCollation::Compare(valueA, valueB);
+bool Before(QByteArrayView valueA, int idA, QByteArrayView valueB, int idB,
+            TTextEncoding encoding) {
+  const int c = TGermanCollation::Compare(encoding, valueA, valueB);
   return c != 0 ? c < 0 : idA < idB;
 }
 

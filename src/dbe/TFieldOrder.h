@@ -7,13 +7,18 @@
 #include <QByteArrayView>
 #include <vector>
 
+#include "platform/core/TextEncoding.h"
+
 class TTableStore;
 
 namespace TFieldOrder {
 
-std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount);
+// `encoding` is the text of the values: its characters are sorted.
+std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
+                       TTextEncoding encoding = TTextEncoding::Windows1252);
 
 // True when the record (valueA, idA) comes before (valueB, idB).
-bool Before(QByteArrayView valueA, int idA, QByteArrayView valueB, int idB);
+bool Before(QByteArrayView valueA, int idA, QByteArrayView valueB, int idB,
+            TTextEncoding encoding = TTextEncoding::Windows1252);
 
 }  // namespace TFieldOrder

@@ -6,9 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Cp1252.h"
+#include "platform/core/TextEncoding.h"
 
 namespace {
 
@@ -57,14 +60,20 @@ constexpr uint8_t HookAccent = 15;    // f with hook
 
 uint16_t Letter(char base) { return static_cast<uint16_t>(LetterBase + (base - 'a')); }
 
-// Fills the weights of a letter or digit; false for everything else.
-bool AlphaNumeric(char16_t u, QChar ch, TWeights& w, int b) {
-  auto set = [&](uint16_t p1, uint16_t p2, uint8_t secondary, uint8_t tertiary) {
-    w.Primary1[b] = p1;
-    w.Primary2[b] = p2;
-    w.Secondary[b] = secondary;
-    w.Tertiary[b] = tertiary;
-    return true;
+// The weights of one character: its units' primaries (P2 = 0 when it has
+// one unit), its accent and its case.
+struct TCharWeights {
+  uint16_t P1 = 0;
+  uint16_t P2 = 0;
+  uint8_t Secondary = 0;
+  uint8_t Tertiary = 0;
+};
+
+// The weights of a letter or digit; nothing for everything else.
+std::optional<TCharWeights> AlphaNumeric(char16_t u) {
+  const QChar ch(u);
+  auto set = [](uint16_t p1, uint16_t p2, uint8_t secondary, uint8_t tertiary) {
+    return std::optional<TCharWeights>(TCharWeights{p1, p2, secondary, tertiary});
   };
   // clang-format off
   switch (u) {
@@ -90,11 +99,11 @@ bool AlphaNumeric(char16_t u, QChar ch, TWeights& w, int b) {
   }
   // clang-format on
   if (u >= '0' && u <= '9') return set(static_cast<uint16_t>(DigitBase + (u - '0')), 0, 0, Lower);
-  if (!ch.isLetter()) return false;
+  if (!ch.isLetter()) return std::nullopt;
   const QString decomposition = ch.decomposition();
   const QChar base = decomposition.isEmpty() ? ch : decomposition[0];
   const char16_t lower = base.toLower().unicode();
-  if (lower < 'a' || lower > 'z') return false;
+  if (lower < 'a' || lower > 'z') return std::nullopt;
   const char16_t mark = decomposition.size() > 1 ? decomposition[1].unicode() : 0;
   return set(Letter(static_cast<char>(lower)), 0, AccentWeight(mark), ch.isUpper() ? Upper : Lower);
 }
@@ -111,7 +120,13 @@ TWeights BuildWeights() {
   std::vector<TOther> others;
   for (int b = 0; b < 256; ++b) {
     const QChar ch = Cp1252::ByteToChar(static_cast<unsigned char>(b));
-    if (AlphaNumeric(ch.unicode(), ch, w, b)) continue;
+    if (const std::optional<TCharWeights> c = AlphaNumeric(ch.unicode())) {
+      w.Primary1[b] = c->P1;
+      w.Primary2[b] = c->P2;
+      w.Secondary[b] = c->Secondary;
+      w.Tertiary[b] = c->Tertiary;
+      continue;
+    }
     const int group = ch.category() == QChar::Other_Control ? 0 : ch.isSpace() ? 1 : 2;
     others.push_back({group, ch.unicode(), b});
   }
@@ -128,7 +143,8 @@ TWeights BuildWeights() {
   }
   std::sort(primaries.begin(), primaries.end());
   primaries.erase(std::unique(primaries.begin(), primaries.end()), primaries.end());
-  Q_ASSERT(primaries.size() < 256);
+  // Rank 255 stays free for the characters beyond Windows-1252 (below).
+  Q_ASSERT(primaries.size() < 255);
   auto denseRank = [&](uint16_t p) -> uint8_t {
     if (p == 0) return 0;
     return static_cast<uint8_t>(
@@ -154,9 +170,165 @@ int CompareBytes(const unsigned char* a, qsizetype na, const unsigned char* b, q
   return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
+// --- UTF-8 -----------------------------------------------------------------
+//
+// A UTF-8 document sorts its characters in the same order: a character that
+// Windows-1252 holds has that byte's weights; another letter whose base is
+// a to z (ă, ł is not, ő is) sits beside its base letter with its accent;
+// every other character (other scripts, symbols, emoji) comes after all of
+// these, in code point order. Prefixes give such a character the rank 255
+// and stop there, so they never decide between two of them.
+
+constexpr uint8_t BeyondRank = 255;
+constexpr uint32_t BeyondBase = 0x10000;  // above every Windows-1252 primary
+
+struct TUnitWeights {
+  uint32_t P1 = 0;
+  uint32_t P2 = 0;
+  uint8_t Secondary = 0;
+  uint8_t Tertiary = 0;
+  uint8_t Rank1 = 0;
+  uint8_t Rank2 = 0;
+};
+
+TUnitWeights Beyond(char32_t code) { return {BeyondBase + code, 0, 0, 0, BeyondRank, 0}; }
+
+std::unique_ptr<TUnitWeights[]> BuildBasicPlane() {
+  const TWeights& w = Weights();
+  auto table = std::make_unique<TUnitWeights[]>(0x10000);
+  for (char32_t u = 0; u < 0x10000; ++u) {
+    const QChar ch(static_cast<char16_t>(u));
+    if (ch.isSurrogate()) {
+      table[u] = Beyond(u);
+    } else if (const std::optional<unsigned char> b = Cp1252::CharToByte(ch)) {
+      table[u] = {w.Primary1[*b], w.Primary2[*b], w.Secondary[*b],
+                  w.Tertiary[*b], w.Rank1[*b],    w.Rank2[*b]};
+    } else if (const std::optional<TCharWeights> c = AlphaNumeric(static_cast<char16_t>(u));
+               c && c->P1 >= Letter('a') && c->P1 <= Letter('z') && c->P2 == 0) {
+      const auto base = static_cast<unsigned char>('a' + (c->P1 - LetterBase));
+      table[u] = {c->P1, 0, c->Secondary, c->Tertiary, w.Rank1[base], 0};
+    } else {
+      table[u] = Beyond(u);
+    }
+  }
+  return table;
+}
+
+TUnitWeights UnitWeights(char32_t code) {
+  static const std::unique_ptr<TUnitWeights[]> plane = BuildBasicPlane();
+  if (code < 0x10000) return plane[code];
+  return Beyond(code);  // astral characters and bytes of invalid sequences
+}
+
+// Walks a value's characters.
+class TUtf8Units {
+ public:
+  TUtf8Units(const char* text, qsizetype length)
+      : P(reinterpret_cast<const unsigned char*>(text)), End(P + length) {}
+  bool AtEnd() const { return P >= End; }
+  const unsigned char* Position() const { return P; }
+  char32_t Next() {
+    int length;
+    const char32_t code = TextEncoding::DecodeUtf8(P, End, length);
+    P += length;
+    return code;
+  }
+
+ private:
+  const unsigned char* P;
+  const unsigned char* End;
+};
+
 }  // namespace
 
 namespace TGermanCollation {
+
+int CompareUtf8(const char* textA, qsizetype na, const char* textB, qsizetype nb) {
+  TUtf8Units a(textA, na), b(textB, nb);
+  const TUnitWeights* wa = nullptr;
+  const TUnitWeights* wb = nullptr;
+  TUnitWeights ownA, ownB;
+  bool secondUnitA = false, secondUnitB = false;
+  int secondaryDiff = 0, tertiaryDiff = 0;
+  for (;;) {
+    // Equal ASCII bytes contribute equal units at every level.
+    if (!secondUnitA && !secondUnitB) {
+      const unsigned char* pa = a.Position();
+      const unsigned char* pb = b.Position();
+      qsizetype skip = 0;
+      const qsizetype room = std::min(textA + na - reinterpret_cast<const char*>(pa),
+                                      textB + nb - reinterpret_cast<const char*>(pb));
+      while (skip < room && pa[skip] == pb[skip] && pa[skip] < 0x80) ++skip;
+      a = TUtf8Units(reinterpret_cast<const char*>(pa + skip),
+                     textA + na - reinterpret_cast<const char*>(pa + skip));
+      b = TUtf8Units(reinterpret_cast<const char*>(pb + skip),
+                     textB + nb - reinterpret_cast<const char*>(pb + skip));
+    }
+    if (!secondUnitA) {
+      if (a.AtEnd())
+        wa = nullptr;
+      else
+        ownA = UnitWeights(a.Next()), wa = &ownA;
+    }
+    if (!secondUnitB) {
+      if (b.AtEnd())
+        wb = nullptr;
+      else
+        ownB = UnitWeights(b.Next()), wb = &ownB;
+    }
+    if (!wa || !wb) {
+      if (!wa && !wb) break;
+      return !wa ? -1 : 1;
+    }
+    const uint32_t pa = secondUnitA ? wa->P2 : wa->P1;
+    const uint32_t pb = secondUnitB ? wb->P2 : wb->P1;
+    if (pa != pb) return pa < pb ? -1 : 1;
+    if (secondaryDiff == 0 && wa->Secondary != wb->Secondary)
+      secondaryDiff = wa->Secondary < wb->Secondary ? -1 : 1;
+    if (tertiaryDiff == 0 && wa->Tertiary != wb->Tertiary)
+      tertiaryDiff = wa->Tertiary < wb->Tertiary ? -1 : 1;
+    secondUnitA = !secondUnitA && wa->P2 != 0;
+    secondUnitB = !secondUnitB && wb->P2 != 0;
+  }
+  if (secondaryDiff != 0) return secondaryDiff;
+  if (tertiaryDiff != 0) return tertiaryDiff;
+  return CompareBytes(reinterpret_cast<const unsigned char*>(textA), na,
+                      reinterpret_cast<const unsigned char*>(textB), nb);
+}
+
+QByteArray SortKeyUtf8(QByteArrayView text) {
+  QByteArray primary, secondary, tertiary;
+  TUtf8Units units(text.data(), text.size());
+  while (!units.AtEnd()) {
+    const TUnitWeights w = UnitWeights(units.Next());
+    for (const uint32_t p : {w.P1, w.P2}) {
+      if (p == 0) continue;
+      primary.append(static_cast<char>(p >> 16))
+          .append(static_cast<char>((p >> 8) & 0xFF))
+          .append(static_cast<char>(p & 0xFF));
+      secondary.append(static_cast<char>(w.Secondary));
+      tertiary.append(static_cast<char>(w.Tertiary));
+    }
+  }
+  return primary + QByteArray(3, '\0') + secondary + tertiary + text.toByteArray();
+}
+
+TPrimaryPrefix PrimaryPrefixUtf8(const char* text, qsizetype length) {
+  quint64 words[2] = {0, 0};
+  int units = 0;
+  auto push = [&](uint8_t rank) {
+    words[units / 8] |= static_cast<quint64>(rank) << (8 * (7 - units % 8));
+    ++units;
+  };
+  TUtf8Units chars(text, length);
+  while (!chars.AtEnd() && units < 16) {
+    const TUnitWeights w = UnitWeights(chars.Next());
+    push(w.Rank1);
+    if (w.Rank1 == BeyondRank) break;
+    if (w.Rank2 != 0 && units < 16) push(w.Rank2);
+  }
+  return {words[0], words[1]};
+}
 
 int Compare(const char* textA, qsizetype na, const char* textB, qsizetype nb) {
   const TWeights& w = Weights();

@@ -1,10 +1,10 @@
 #pragma once
 // The text order of the work table's field indexes: German dictionary order
-// over Windows-1252 bytes. Letters compare by their base letter first
-// (umlauts and other accented letters sit beside it, "ß" counts as "ss",
-// "æ" as "ae"), then by accent, then by case (lower before upper), and only
-// byte-identical values compare equal, so ties are left to the record ID.
-// Blanks and punctuation come before digits, digits before letters.
+// over Windows-1252 bytes, or over the characters of UTF-8 text. Letters compare by their base
+// letter first (umlauts and other accented letters sit beside it, "ß" counts as "ss", "æ" as "ae"),
+// then by accent, then by case (lower before upper), and only byte-identical values compare equal,
+// so ties are left to the record ID. Blanks and punctuation come before digits, digits before
+// letters.
 //
 // Compare is the comparison the field indexes sort with; PrimaryPrefix gives
 // the first base letters of a value as two integers, so a sort decides most
@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
+
+#include "platform/core/TextEncoding.h"
 
 namespace TGermanCollation {
 
@@ -36,5 +38,21 @@ struct TPrimaryPrefix {
   friend auto operator<=>(const TPrimaryPrefix&, const TPrimaryPrefix&) = default;
 };
 TPrimaryPrefix PrimaryPrefix(const char* text, qsizetype length);
+
+// The same order over the characters of UTF-8 text (see the .cpp for the
+// characters beyond Windows-1252).
+int CompareUtf8(const char* a, qsizetype lengthA, const char* b, qsizetype lengthB);
+QByteArray SortKeyUtf8(QByteArrayView text);
+TPrimaryPrefix PrimaryPrefixUtf8(const char* text, qsizetype length);
+
+// The order for text of `encoding`.
+inline int Compare(TTextEncoding encoding, QByteArrayView a, QByteArrayView b) {
+  return encoding == TTextEncoding::Utf8 ? CompareUtf8(a.data(), a.size(), b.data(), b.size())
+                                         : Compare(a, b);
+}
+inline TPrimaryPrefix PrimaryPrefix(TTextEncoding encoding, const char* text, qsizetype length) {
+  return encoding == TTextEncoding::Utf8 ? PrimaryPrefixUtf8(text, length)
+                                         : PrimaryPrefix(text, length);
+}
 
 }  // namespace TGermanCollation

@@ -25,7 +25,8 @@ struct TTable::TPrivate {
 
   TTable* Q;
   QString Name;
-  QString Index;      // as set by SetIndexName
+  QString Index;  // as set by SetIndexName
+  TTextEncoding Encoding = TTextEncoding::Windows1252;
   int SortField = 0;  // 0 = ID order, k = FeldK
   std::unique_ptr<TTableStore> Store;
   std::vector<std::unique_ptr<TField>> FieldObjects;
@@ -126,7 +127,7 @@ struct TTable::TPrivate {
 
   std::vector<int> BuildOrder(int field) {
     if (field == 0) return {};
-    return TFieldOrder::Build(*Store, field, IdOrder.size());
+    return TFieldOrder::Build(*Store, field, IdOrder.size(), Encoding);
   }
 
   // Where the record (value, id) belongs in FieldOrder, which must not hold it.
@@ -135,7 +136,7 @@ struct TTable::TPrivate {
     while (low < high) {
       const std::size_t mid = low + (high - low) / 2;
       const int other = FieldOrder[mid];
-      if (TFieldOrder::Before(Store->ReadValue(other, SortField), other, value, id))
+      if (TFieldOrder::Before(Store->ReadValue(other, SortField), other, value, id, Encoding))
         low = mid + 1;
       else
         high = mid;
@@ -662,6 +663,10 @@ void TTable::SetIndexName(const QString& name) {
 }
 
 QString TTable::IndexName() const { return D->Index; }
+
+void TTable::SetTextEncoding(TTextEncoding encoding) { D->Encoding = encoding; }
+
+TTextEncoding TTable::TextEncoding() const { return D->Encoding; }
 
 TDataSetState TTable::State() const { return D->State; }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The dataset over the work table: a cursor over the records of one table
 // file in the order of its current index, with the browse / edit / insert
-// states the forms rely on. Values are the stored bytes (Windows-1252 text).
+// states the forms rely on. Values are the stored bytes; their encoding
+// (Windows-1252 or UTF-8, a property of the document and not of the stored
+// records) decides how the grid shows them and how a field index sorts.
 //
 // Errors are thrown as ETabuloError with a German message:
 //   "Operation bei leerer Datenmenge nicht ausführbar"   (Delete on no record)
@@ -21,6 +23,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/core/TextEncoding.h"
 
 class TDataSource;
 class TTableStore;  // SQLite-backed storage, private to dbe
@@ -198,6 +202,11 @@ class TTable : public QObject {
   void SetIndexName(const QString& name);
   QString IndexName() const;
   QString MasterFields() const { return QString(); }
+
+  // The encoding of the values. Kept across Close/Open like the index name;
+  // a field order built afterwards sorts by it.
+  void SetTextEncoding(TTextEncoding encoding);
+  TTextEncoding TextEncoding() const;
 
   TDataSetState State() const;
 

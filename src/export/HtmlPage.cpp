@@ -84,11 +84,14 @@ void AppendEscaped(TByteWriter& out, QByteArrayView text) {
   out.Append(run, end - run);
 }
 
-void WritePage(TByteWriter& page, TRecordSource& records, const QByteArray& appTitle) {
+void WritePage(TByteWriter& page, TRecordSource& records, const QByteArray& appTitle,
+               TTextEncoding encoding) {
   const QByteArray title = HtmlEscape(appTitle) + "- HTML Export";
   AddLine(page, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
   AddLine(page, "<html>");
   AddLine(page, "<head>");
+  if (encoding == TTextEncoding::Utf8)
+    AddLine(page, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
   AddLine(page, "<title>" + title + "</title>");
   AddLine(page, "</head>");
   AddLine(page, "<body>");
@@ -121,18 +124,21 @@ QByteArray HtmlEscape(const QByteArray& text) {
   return out.Take();
 }
 
-QByteArray HtmlPage(TRecordSource& records, const QByteArray& appTitle) {
+QByteArray HtmlPage(TRecordSource& records, const QByteArray& appTitle, TTextEncoding encoding) {
   TByteWriter page;
-  WritePage(page, records, appTitle);
+  WritePage(page, records, appTitle, encoding);
   return page.Take();
 }
 
-void WriteHtmlPage(QIODevice& device, TRecordSource& records, const QByteArray& appTitle) {
+void WriteHtmlPage(QIODevice& device, TRecordSource& records, const QByteArray& appTitle,
+                   TTextEncoding encoding) {
   TByteWriter page(device);
-  WritePage(page, records, appTitle);
+  WritePage(page, records, appTitle, encoding);
   page.Flush();
 }
 
-void SaveHtmlFile(const QString& path, TRecordSource& records, const QByteArray& appTitle) {
-  WriteFileAtomically(path, [&](QIODevice& file) { WriteHtmlPage(file, records, appTitle); });
+void SaveHtmlFile(const QString& path, TRecordSource& records, const QByteArray& appTitle,
+                  TTextEncoding encoding) {
+  WriteFileAtomically(path,
+                      [&](QIODevice& file) { WriteHtmlPage(file, records, appTitle, encoding); });
 }

@@ -126,6 +126,10 @@ TCsvText TCsvText::FromBytes(QByteArray bytes, const QString& fileName) {
     throw ETabuloError(CsvImportTexts::NulByte.arg(Shown(fileName)).arg(LineNumberAt(data, at)));
   }
   TCsvText text;
+  text.DocumentEncoding = TextEncoding::Detect(bytes);
+  // A file of nothing but the byte-order mark holds no line.
+  const qsizetype textStart = text.DocumentEncoding.ByteOrderMark ? 3 : 0;
+  if (textStart == size) throw ETabuloError(CsvImportTexts::EmptyFile.arg(Shown(fileName)));
   text.Bytes = std::move(bytes);
   // Line ends are found with memchr, one search per kind of end character,
   // each resumed only once the lines have passed its last hit: every byte
@@ -136,7 +140,7 @@ TCsvText TCsvText::FromBytes(QByteArray bytes, const QString& fileName) {
   const char* nextCr = static_cast<const char*>(std::memchr(data, '\r', static_cast<size_t>(size)));
   if (!nextLf) nextLf = end;
   if (!nextCr) nextCr = end;
-  const char* start = data;
+  const char* start = data + textStart;
   while (start < end) {
     const char* lineEnd = std::min(nextLf, nextCr);
     text.Starts.push_back(start - data);
@@ -159,7 +163,7 @@ TCsvText TCsvText::FromBytes(QByteArray bytes, const QString& fileName) {
 int TCsvText::FieldCount(TLineSplitter& splitter) const {
   if (Starts.empty()) return 0;
   const QByteArrayView first = Line(0);
-  int count = CountWords(QByteArray::fromRawData(first.data(), first.size()), splitter.Delimiter());
+  int count = splitter.CountWords(first);
   // Only a line that may have more fields than counted so far is split.
   for (qsizetype i = 0; i < LineCount(); ++i) {
     const QByteArrayView line = Line(i);

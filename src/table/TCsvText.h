@@ -5,12 +5,17 @@
 // end adds no empty line, and empty lines in between stay. Lines are views
 // into the bytes: a large file costs its size plus two offsets per line.
 //
+// The file's encoding is found from all its bytes (TextEncoding::Detect); a
+// UTF-8 byte-order mark is no part of the first line.
+//
 // A file holding a NUL byte is refused: it is not text, and cutting it at
 // the NUL would drop the rest of the file without notice.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <vector>
+
+#include "platform/core/TextEncoding.h"
 
 class TLineSplitter;
 
@@ -28,6 +33,7 @@ class TCsvText {
     return QByteArrayView(Bytes.constData() + Starts[index], Ends[index] - Starts[index]);
   }
   qsizetype ByteCount() const { return Bytes.size(); }
+  const TDocumentEncoding& Encoding() const { return DocumentEncoding; }
 
   // The number of fields of the work table: the words of the first line,
   // raised to the last field that any line fills with a non-empty value, so
@@ -36,6 +42,7 @@ class TCsvText {
 
  private:
   QByteArray Bytes;
+  TDocumentEncoding DocumentEncoding;
   std::vector<qsizetype> Starts;
   std::vector<qsizetype> Ends;
 };

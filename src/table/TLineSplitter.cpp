@@ -6,9 +6,12 @@
 #include <cstring>
 #include <limits>
 
+#include "table/WordUtils.h"
+
 namespace {
-// Stands for an empty field in the widened copy of a line; no byte equals it.
-constexpr char16_t Marker = 0x100;
+// Stands for an empty field in the widened copy of a line; no byte or
+// character equals it.
+constexpr char32_t Marker = 0x200000;
 
 // Eight bytes of a line xor the delimiter repeated: the high bit of each
 // byte that is zero there, i.e. of each delimiter, and no other bit.
@@ -18,23 +21,55 @@ inline std::uint64_t DelimiterBytes(std::uint64_t x) {
 }
 }  // namespace
 
-TLineSplitter::TLineSplitter(const QByteArray& delimiter, const QByteArray& quoteSetting)
+TLineSplitter::TLineSplitter(const QByteArray& delimiter, const QByteArray& quoteSetting,
+                             TTextEncoding encoding)
     : DelimiterText(delimiter) {
-  for (char c : delimiter) DelimiterSet.set(static_cast<unsigned char>(c));
+  const auto isAscii = [](const QByteArray& bytes) {
+    for (char c : bytes)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+  };
+  const bool quoteOn = quoteSetting != "keiner" && quoteSetting.size() == 1;
+  CharMode = encoding == TTextEncoding::Utf8 &&
+             (!isAscii(delimiter) || (quoteOn && !isAscii(quoteSetting)));
   // Only a one-character setting can ever equal a single character.
-  if (quoteSetting != "keiner" && quoteSetting.size() == 1) {
+  if (quoteOn) {
     HasQuote = true;
     QuoteChar = quoteSetting[0];
+    QuoteUnit = static_cast<unsigned char>(QuoteChar);
   }
-  if (!delimiter.isEmpty()) {
-    for (int twice = 0; twice < 2; ++twice)
-      for (char c : delimiter) DoubledDelimiter.push_back(static_cast<unsigned char>(c));
+  for (char c : delimiter) DelimiterSet.set(static_cast<unsigned char>(c));
+  std::u32string units;
+  if (CharMode) {
+    // Typed settings may hold any Windows-1252 character.
+    for (QChar ch : TextEncoding::Decode(TTextEncoding::Windows1252, delimiter))
+      DelimiterChars.push_back(ch.unicode());
+    if (HasQuote)
+      QuoteUnit = TextEncoding::Decode(TTextEncoding::Windows1252, quoteSetting)[0].unicode();
+    units = DelimiterChars;
+  } else {
+    for (char c : delimiter) units.push_back(static_cast<unsigned char>(c));
   }
+  if (!units.empty()) DoubledDelimiter = units + units;
+}
+
+int TLineSplitter::CountWords(QByteArrayView line) {
+  if (!CharMode)
+    return ::CountWords(QByteArray::fromRawData(line.data(), line.size()), DelimiterText);
+  FillUnits(line);
+  int words = 0;
+  bool inWord = false;
+  for (char32_t u : LineUnits) {
+    const bool delimiter = IsDelimiter(u);
+    if (!delimiter && !inWord) ++words;
+    inWord = !delimiter;
+  }
+  return words;
 }
 
 std::span<const QByteArrayView> TLineSplitter::Split(QByteArrayView line) {
   Count = 0;
-  if (DelimiterText.size() == 1)
+  if (DelimiterText.size() == 1 && !CharMode)
     SplitSingle(line);
   else
     SplitMulti(line);
@@ -49,7 +84,7 @@ int TLineSplitter::UsedFieldCount(QByteArrayView line) {
 }
 
 qsizetype TLineSplitter::FieldLimit(QByteArrayView line) const {
-  if (DelimiterText.size() != 1) return std::numeric_limits<qsizetype>::max();
+  if (DelimiterText.size() != 1 || CharMode) return std::numeric_limits<qsizetype>::max();
   if (line.isEmpty()) return 0;
   const char delimiter = DelimiterText[0];
   const char* scan = line.data();
@@ -87,6 +122,44 @@ inline void TLineSplitter::AddValue(const char* start, const char* end) {
     if (end > start && end[-1] == QuoteChar) --end;
   }
   Push(QByteArrayView(start, end - start));
+}
+
+void TLineSplitter::AddUnits(QByteArrayView line, qsizetype start, qsizetype end) {
+  if (!CharMode) {
+    AddValue(line.data() + start, line.data() + end);
+    return;
+  }
+  if (HasQuote && start != end) {
+    qsizetype trimmed = start;
+    while (trimmed < end && LineUnits[trimmed] <= 32) ++trimmed;
+    if (trimmed < end && LineUnits[trimmed] == QuoteUnit) {
+      while (LineUnits[end - 1] <= 32) --end;
+      start = trimmed + 1;
+    }
+    if (end > start && LineUnits[end - 1] == QuoteUnit) --end;
+  }
+  Push(QByteArrayView(line.data() + ByteOffset(start), ByteOffset(end) - ByteOffset(start)));
+}
+
+// The line as units: its bytes, or in character mode its characters with
+// the byte offset of each.
+void TLineSplitter::FillUnits(QByteArrayView line) {
+  LineUnits.clear();
+  if (!CharMode) {
+    LineUnits.resize(static_cast<std::size_t>(line.size()));
+    for (qsizetype i = 0; i < line.size(); ++i) LineUnits[i] = static_cast<unsigned char>(line[i]);
+    return;
+  }
+  UnitOffsets.clear();
+  const auto* const begin = reinterpret_cast<const unsigned char*>(line.data());
+  const auto* const end = begin + line.size();
+  for (const unsigned char* p = begin; p < end;) {
+    int length;
+    LineUnits.push_back(TextEncoding::DecodeUtf8(p, end, length));
+    UnitOffsets.push_back(p - begin);
+    p += length;
+  }
+  UnitOffsets.push_back(line.size());
 }
 
 // One delimiter character: the fields are the pieces between delimiters,
@@ -131,8 +204,8 @@ void TLineSplitter::SplitSingle(QByteArrayView line) {
 // passes. Once a pass changes nothing, the remaining words are final and are
 // taken in one walk.
 void TLineSplitter::SplitMulti(QByteArrayView line) {
-  Marked.resize(line.size());
-  for (qsizetype i = 0; i < line.size(); ++i) Marked[i] = static_cast<unsigned char>(line[i]);
+  FillUnits(line);
+  Marked = LineUnits;
   bool converged = DoubledDelimiter.empty();
   for (int k = 1;; ++k) {
     if (!converged && !MarkPass()) converged = true;
@@ -153,9 +226,9 @@ void TLineSplitter::SplitMulti(QByteArrayView line) {
       if (count >= k) {
         found = true;
         if (isMarker)
-          Push(QByteArrayView(line.data() + (start - markers), 0));
+          Push(QByteArrayView(line.data() + ByteOffset(start - markers), 0));
         else
-          AddValue(line.data() + (start - markers), line.data() + (i - markers));
+          AddUnits(line, start - markers, i - markers);
         if (!converged) break;
       }
       if (isMarker) ++markers;

@@ -20,6 +20,15 @@
 // The file's own "§" characters are ordinary text here: the marker of an
 // empty field is not a character of the line, so it never removes one and
 // never acts as a delimiter.
+//
+// The settings are Windows-1252 characters. In a UTF-8 document they stand
+// for the same characters, so a non-ASCII delimiter such as "§" is the
+// two-byte sequence C2 A7 there: lines split at that character only, never
+// at the byte A7 inside another character, and a quote character "´" is
+// one character too. Such a document is split on its characters by the
+// general path; with ASCII settings (every setting but "§" and "´") the
+// byte paths give the same result, because in UTF-8 an ASCII byte is always
+// a character of its own.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <bitset>
@@ -27,9 +36,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/TextEncoding.h"
+
 class TLineSplitter {
  public:
-  TLineSplitter(const QByteArray& delimiter, const QByteArray& quoteSetting);
+  // `delimiter` and `quoteSetting` as the settings hold them (Windows-1252).
+  TLineSplitter(const QByteArray& delimiter, const QByteArray& quoteSetting,
+                TTextEncoding encoding = TTextEncoding::Windows1252);
 
   // All values of `line` (without its line end), field 1 first, empty fields
   // included. The views point into `line`; they stay valid while it does and
@@ -46,32 +59,54 @@ class TLineSplitter {
   // others cheaply.
   qsizetype FieldLimit(QByteArrayView line) const;
 
-  const QByteArray& Delimiter() const { return DelimiterText; }
+  // The words of `line` before any marking: runs of delimiters separate
+  // like one (the first line's count of fields).
+  int CountWords(QByteArrayView line);
+
   bool QuotingOn() const { return HasQuote; }
 
  private:
   void SplitSingle(QByteArrayView line);
   void SplitMulti(QByteArrayView line);
+  void FillUnits(QByteArrayView line);
   bool MarkPass();
   void AddValue(const char* start, const char* end);
+  // The value between units `start` and `end` of the unmarked line.
+  void AddUnits(QByteArrayView line, qsizetype start, qsizetype end);
+  qsizetype ByteOffset(qsizetype unit) const {
+    return CharMode ? UnitOffsets[static_cast<std::size_t>(unit)] : unit;
+  }
   void Push(QByteArrayView value) {
     if (Count == Values.size()) Grow(Count + 1);
     Values[Count++] = value;
   }
   void Grow(std::size_t capacity);
-  bool IsDelimiter(char16_t c) const { return c < 256 && DelimiterSet[c]; }
+  bool IsDelimiter(char32_t c) const {
+    if (!CharMode) return c < 256 && DelimiterSet[c];
+    for (char32_t d : DelimiterChars)
+      if (c == d) return true;
+    return false;
+  }
 
   QByteArray DelimiterText;
   char QuoteChar = 0;
   bool HasQuote = false;
+  // A UTF-8 document with a non-ASCII setting: the general path works on
+  // the line's characters (code points; a byte of an invalid sequence is a
+  // unit of its own that equals no setting).
+  bool CharMode = false;
+  std::u32string DelimiterChars;
+  char32_t QuoteUnit = 0;
+  std::u32string LineUnits;
+  std::vector<qsizetype> UnitOffsets;  // byte offset of each unit, and the end
   std::bitset<256> DelimiterSet;
   // Values[0 .. Count) are the result; the vector only grows, so a split
   // allocates nothing once the longest line has been seen.
   std::vector<QByteArrayView> Values;
   std::size_t Count = 0;
-  // Multi-character delimiters only: the line widened to 16 bits with the
-  // empty-field marker as a value no byte can have.
-  std::u16string Marked;
-  std::u16string Scratch;
-  std::u16string DoubledDelimiter;
+  // General path only: the line's units widened with the empty-field
+  // marker as a value no byte or character can have.
+  std::u32string Marked;
+  std::u32string Scratch;
+  std::u32string DoubledDelimiter;
 };

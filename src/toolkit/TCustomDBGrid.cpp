@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "dbe/TDataSource.h"
-#include "platform/core/Cp1252.h"
 #include "platform/core/MessageBoxes.h"
+#include "platform/core/TextEncoding.h"
 #include "toolkit/TDBGridAccessible.h"
 #include "toolkit/TImageList.h"
 
@@ -25,13 +25,18 @@ constexpr int IndicatorWidth = 11;
 constexpr int IndicatorImageWidth = 8;
 constexpr int IndicatorImageHeight = 10;
 
-// Refuses text that Windows-1252 cannot hold: the table stores those bytes.
-class TCp1252Validator : public QValidator {
+// Refuses text that the document's encoding cannot hold (a character
+// beyond Windows-1252 in a Windows-1252 document): the table stores bytes.
+class TEncodingValidator : public QValidator {
  public:
-  using QValidator::QValidator;
+  explicit TEncodingValidator(const TCustomDBGrid* grid, QObject* parent)
+      : QValidator(parent), Grid(grid) {}
   State validate(QString& input, int&) const override {
-    return Cp1252::CanEncode(input) ? Acceptable : Invalid;
+    return TextEncoding::CanEncode(Grid->TextEncoding(), input) ? Acceptable : Invalid;
   }
+
+ private:
+  const TCustomDBGrid* Grid;
 };
 
 // The five indicator images, drawn pixel by pixel in black on transparent.
@@ -156,7 +161,7 @@ TCustomDBGrid::TCustomDBGrid(QWidget* parent) : TCustomGrid(parent) {
   Editor = new QLineEdit(viewport());
   Editor->setObjectName("InplaceEdit");
   Editor->setFrame(false);
-  Editor->setValidator(new TCp1252Validator(Editor));
+  Editor->setValidator(new TEncodingValidator(this, Editor));
   Editor->hide();
   Editor->installEventFilter(this);
   connect(Editor, &QLineEdit::textEdited, this,
@@ -373,7 +378,12 @@ void TCustomDBGrid::ClearSelection() {
 
 QString TCustomDBGrid::CellText(int position, const TColumn& column) const {
   if (column.FieldIndex() < 0 || position <= 0) return {};
-  return Cp1252::ToUnicode(DataSet()->ValueAt(position, column.FieldIndex()));
+  return TextEncoding::Decode(TextEncoding(), DataSet()->ValueAt(position, column.FieldIndex()));
+}
+
+TTextEncoding TCustomDBGrid::TextEncoding() const {
+  const TTable* t = DataSet();
+  return t ? t->TextEncoding() : TTextEncoding::Windows1252;
 }
 
 int TCustomDBGrid::RecordRowsInView() const {
@@ -700,7 +710,7 @@ void TCustomDBGrid::SetEditorMode(bool on) {
 
 void TCustomDBGrid::StartEditing(const QString* typed) {
   if (!CanEditCell()) return;
-  if (typed && !Cp1252::CanEncode(*typed)) return;
+  if (typed && !TextEncoding::CanEncode(TextEncoding(), *typed)) return;
   TTable* t = DataSet();
   if (t->State() == TDataSetState::dsBrowse) t->Edit();
   ShowEditor();
@@ -768,7 +778,7 @@ void TCustomDBGrid::NameEditor() {
 
 void TCustomDBGrid::EditorTextEdited(const QString& text) {
   if (WritingEditor || !CanEditCell()) return;
-  const std::optional<QByteArray> bytes = Cp1252::FromUnicode(text);
+  const std::optional<QByteArray> bytes = TextEncoding::Encode(TextEncoding(), text);
   if (!bytes) return;
   TTable* t = DataSet();
   struct TGuard {

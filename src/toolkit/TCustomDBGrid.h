@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "dbe/TTable.h"
+#include "platform/core/TextEncoding.h"
 #include "toolkit/TCustomGrid.h"
 
 class QLineEdit;
@@ -162,6 +163,9 @@ class TCustomDBGrid : public TCustomGrid {
   // The position of the current record (1-based; the row after the last
   // stored record while appending; 0 without records).
   int CurrentPosition() const;
+
+  // How the values of the data set are characters (its document's encoding).
+  TTextEncoding TextEncoding() const;
 
   // Data rows in view that show a record, and the text a cell shows
   // (grid row, data column), for tests.

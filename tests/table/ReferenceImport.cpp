@@ -70,19 +70,26 @@ QList<QByteArray> Lines(const QByteArray& bytes) {
   return lines;
 }
 
+QList<QString> SplitText(const QString& line, const QString& delimiter, const QString& quoteSetting,
+                         int fieldCount) {
+  QString current = line;
+  QList<QString> values;
+  for (int k = 1; k <= fieldCount; ++k) {
+    current = MarkEmptyFields(current, delimiter);
+    QString value = NthWord(k, current, delimiter);
+    value = StripQuotes(value, quoteSetting);
+    value.remove(Marker);
+    values.append(value);
+  }
+  return values;
+}
+
 QList<QByteArray> SplitLine(const QByteArray& line, const QByteArray& delimiter,
                             const QByteArray& quoteSetting, int fieldCount) {
-  const QString wideDelimiter = Widen(delimiter);
-  const QString wideQuote = Widen(quoteSetting);
-  QString current = Widen(line);
   QList<QByteArray> values;
-  for (int k = 1; k <= fieldCount; ++k) {
-    current = MarkEmptyFields(current, wideDelimiter);
-    QString value = NthWord(k, current, wideDelimiter);
-    value = StripQuotes(value, wideQuote);
-    value.remove(Marker);
+  for (const QString& value :
+       SplitText(Widen(line), Widen(delimiter), Widen(quoteSetting), fieldCount))
     values.append(value.toLatin1());
-  }
   return values;
 }
 

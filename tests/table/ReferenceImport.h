@@ -11,6 +11,7 @@
 // beyond the first line's word count.
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 namespace ReferenceImport {
 
@@ -22,6 +23,11 @@ QList<QByteArray> Lines(const QByteArray& bytes);
 // Fields 1 .. fieldCount of `line`.
 QList<QByteArray> SplitLine(const QByteArray& line, const QByteArray& delimiter,
                             const QByteArray& quoteSetting, int fieldCount);
+
+// The same on characters, for a UTF-8 document's line decoded to text
+// (the text must not hold U+0100, the reference's marker).
+QList<QString> SplitText(const QString& line, const QString& delimiter, const QString& quoteSetting,
+                         int fieldCount);
 
 // Words of the first line, raised to the last non-empty field of any line.
 int FieldCount(const QList<QByteArray>& lines, const QByteArray& delimiter,

@@ -27,7 +27,7 @@ QChar ByteToChar(unsigned char byte) {
   return QChar(static_cast<char16_t>(byte));
 }
 
-QString ToUnicode(const QByteArray& bytes) {
+QString ToUnicode(QByteArrayView bytes) {
   QString out(bytes.size(), Qt::Uninitialized);
   QChar* dst = out.data();
   for (qsizetype i = 0; i < bytes.size(); ++i)

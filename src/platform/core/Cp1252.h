@@ -4,11 +4,12 @@
 // unassigned ones map to the C1 controls), so bytes -> text -> bytes is
 // lossless.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
 namespace Cp1252 {
-QString ToUnicode(const QByteArray& bytes);
+QString ToUnicode(QByteArrayView bytes);
 QChar ByteToChar(unsigned char byte);
 // The byte for a character, or nothing when Windows-1252 cannot hold it.
 std::optional<unsigned char> CharToByte(QChar ch);
