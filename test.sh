@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Under CI every compiler warning is an error.
+werror=OFF
+if [ "${CI:-}" = true ]; then werror=ON; fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTABULO_WERROR="$werror" >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 if [ -x tests/e2e/run-e2e.sh ]; then

@@ -163,9 +163,9 @@ void TDBGrid::DrawThemedIndicator(QPainter& canvas, int row, const QRect& rect, 
   const int activeRecord = ActiveRecord();
   if (activeRecord >= 0 && row - titleOffset == activeRecord) {
     indicator = idxArrow;
-    if (const TTable* data = DataSet()) {
-      if (data->State() == TDataSetState::dsEdit) indicator = idxEdit;
-      if (data->State() == TDataSetState::dsInsert) indicator = idxInsert;
+    if (const TTable* dataSet = DataSet()) {
+      if (dataSet->State() == TDataSetState::dsEdit) indicator = idxEdit;
+      if (dataSet->State() == TDataSetState::dsInsert) indicator = idxInsert;
     }
     if (indicator == idxEdit || indicator == idxInsert) ++left;
   } else if (selected) {
@@ -292,14 +292,14 @@ void TDBGrid::ColWidthsChanged() {
   for (int col = io; col < ColCount() && differ < 2; ++col)
     if (col - io < ColumnCount() && Column(col - io).Width() != ColWidth(col)) ++differ;
   if (differ == 0) return;
-  TTable* data = differ >= 2 ? DataSet() : nullptr;
-  if (data) data->DisableControls();
+  TTable* dataSet = differ >= 2 ? DataSet() : nullptr;
+  if (dataSet) dataSet->DisableControls();
   struct TEnable {
     TTable* Data;
     ~TEnable() {
       if (Data) Data->EnableControls();
     }
-  } enable{data};
+  } enable{dataSet};
   for (int col = io; col < ColCount(); ++col) {
     if (col - io >= ColumnCount()) break;
     TColumn& column = Column(col - io);

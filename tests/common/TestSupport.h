@@ -1,10 +1,14 @@
 #pragma once
 // Shared helpers for the tests: temporary directories, fixture paths, file
 // bytes, and scripted answers for message boxes.
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <cctype>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/core/MessageBoxes.h"
@@ -13,6 +17,18 @@ namespace TestSupport {
 
 // Path of a file under tests/data.
 QString DataPath(const QString& name);
+
+// Names a TEST_P row after its Name member, so a failure says which case;
+// characters a test name cannot hold become '_'.
+struct TCaseName {
+  template <class T>
+  std::string operator()(const ::testing::TestParamInfo<T>& row) const {
+    std::string name(row.param.Name);
+    for (char& ch : name)
+      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+  }
+};
 
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestSupport.h"
 #include "platform/gui/Canvas.h"
 
 namespace {
@@ -132,12 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"rising", {0, 4}, {3, 1}, {"......", "......", "..R...", ".R....", "R....."}},
         TLineCase{
             "single point", {2, 2}, {2, 2}, {"......", "......", "......", "......", "......"}}),
-    [](const ::testing::TestParamInfo<TLineCase>& info) {
-      std::string n = info.param.Name;
-      for (char& ch : n)
-        if (ch == ' ') ch = '_';
-      return n;
-    });
+    TestSupport::TCaseName());
 
 TEST(Canvas, PolylineJoinsSegmentsAndClearPenOnlyMoves) {
   QImage image = Blank(6, 5);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "PainterTestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/gui/SystemColors.h"
 #include "toolkit/TButton.h"
 #include "toolkit/TControlProps.h"
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(States, NavButtonPainter,
                                            NavCase{"downHot", true, true, false, true, 3, 1, true},
                                            NavCase{"disabledDown", false, true, false, false, 2, 2,
                                                    false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         TestSupport::TCaseName());
 
 TEST_F(ButtonPainter, FlatButtonLosesAMissedHotState) {
   auto* button = new TNavButton(nbFirst, &Parent);

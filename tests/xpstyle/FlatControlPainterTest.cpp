@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "PainterTestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/gui/SystemColors.h"
 #include "toolkit/TComboBox.h"
 #include "toolkit/TControlProps.h"
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(States, EditPainter,
                                            EditCase{"borderlessRest", false, false, 0, 2},
                                            EditCase{"borderlessHot", true, false, 0, 3},
                                            EditCase{"borderlessHotFocused", true, true, 0, 2}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         TestSupport::TCaseName());
 
 // ---- Combo boxes ----
 
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ComboCase{"disabled", false, false, false, false, false, false},
                       ComboCase{"simple", false, false, false, true, true, false},
                       ComboCase{"rightToLeft", false, false, false, true, false, true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    TestSupport::TCaseName());
 
 // ---- List boxes and progress bars: a frame on the whole window ----
 
@@ -342,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Captions, GroupBoxPainter,
                                            GroupCase{"emptyCaption", "", false},
                                            GroupCase{"rightToLeft", "Trennzeichen", true},
                                            GroupCase{"emptyRightToLeft", "", true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         TestSupport::TCaseName());
 
 TEST_F(FlatControlPainter, GroupBoxIsLeftAloneOutsidePaint) {
   auto* box = new TGroupBox(&Parent);

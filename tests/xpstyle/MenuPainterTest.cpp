@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "PainterTestSupport.h"
+#include "common/TestSupport.h"
 #include "toolkit/TImageList.h"
 #include "toolkit/TMenuItem.h"
 #include "xpstyle/TXPStyleManager.h"
@@ -279,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(States, MenuIcon,
                                                     5, 2},
                                            IconCase{"selected", true, true, false, 32, 4, 4, 0},
                                            IconCase{"checked", true, false, true, 32, 5, 5, 0}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         TestSupport::TCaseName());
 
 TEST_F(MenuPainter, SelectedIconCastsAShadow) {
   TMenuItem* item = File->Add("X1", "Export");
@@ -422,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, MenuTopSelection,
                          ::testing::Values(TopSelectionCase{"softShadow", true, false},
                                            TopSelectionCase{"toolButton", false, false},
                                            TopSelectionCase{"rightToLeft", true, true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         TestSupport::TCaseName());
 
 // ---- Gradient ----
 

@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "PainterTestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/gui/SystemColors.h"
 #include "toolkit/TControlProps.h"
 #include "toolkit/TImageList.h"
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HighlightCase{"hotChecked", cdsHot | cdsChecked, true, 3, true, 1},
                       HighlightCase{"hotPressed", cdsHot | cdsSelected, false, 3, true, 1},
                       HighlightCase{"indeterminate", cdsIndeterminate, false, 1, false, 0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    TestSupport::TCaseName());
 
 // ---- Drop-down buttons ----
 

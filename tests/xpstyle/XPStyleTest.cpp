@@ -16,6 +16,7 @@
 #include <QTest>
 #include <memory>
 
+#include "common/TestSupport.h"
 #include "toolkit/TButton.h"
 #include "toolkit/TComboBox.h"
 #include "toolkit/TControlProps.h"
@@ -411,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
                    TagOnGroup, Names({"Edit", "FormEdit"}), 0},
         TApplyCase{"OptOutOnTheForm", MainFormControls, XPContainersAll, TagOnForm,
                    Names({"Edit", "Combo", "List", "Memo", "Speed", "Progress", "GroupEdit"}), 10}),
-    [](const ::testing::TestParamInfo<TApplyCase>& info) { return std::string(info.param.Name); });
+    TestSupport::TCaseName());
 
 TEST(XPStyle, MenusAndToolBarsAreHookedAndUnhooked) {
   TSmallForm f;
