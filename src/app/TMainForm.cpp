@@ -109,7 +109,7 @@ void TMainForm::BuildMenu() {
   Speichernals1 = item(Datei1, "Speichernals1", "Speichern &als...", iconSaveAs,
                        &TMainForm::Speichernals1Click);
   HTMLExport1 = item(Datei1, "HTMLExport1", "&HTML Export", iconHtml, &TMainForm::HTMLExport1Click);
-  Datei1->SubMenu()->addSeparator();
+  N1 = Datei1->Add("N1", "-");
   Programmbeenden1 = item(Datei1, "Programmbeenden1", "Programm &beenden", iconQuit,
                           &TMainForm::Programmbeenden1Click);
   Programmbeenden1->SetHint("Programm beenden");

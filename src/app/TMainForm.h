@@ -50,7 +50,7 @@ class TMainForm : public TForm {
 
   // Components.
   TMainMenu* MainMenu1;
-  TMenuItem *Datei1, *ffnen1, *Speichern1, *Speichernals1, *HTMLExport1, *Programmbeenden1;
+  TMenuItem *Datei1, *ffnen1, *Speichern1, *Speichernals1, *HTMLExport1, *N1, *Programmbeenden1;
   TMenuItem *Optionen1, *Einstellungen1;
   TMenuItem *Hilfe1, *Dokumentation1, *ber1;
   TPanel* Panel1;

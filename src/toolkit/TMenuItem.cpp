@@ -21,6 +21,8 @@ void TMainMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* act
 TMenuItem::TMenuItem(const QString& name, const QString& caption, QObject* owner)
     : QAction(caption, owner) {
   setObjectName(name);
+  // The caption "-" makes the item a line between groups of items.
+  setSeparator(caption == QLatin1String("-"));
 }
 
 TPopupMenuWindow* TMenuItem::EnsureSubMenu() {

@@ -85,6 +85,22 @@ QImage IconBitmap(int w, int h, const QPixmap& image) {
   return icon;
 }
 
+// The width a popup item's text needs as DrawMenuItem places it: the
+// caption with its leading blank, 3 pixels into the text rectangle that
+// starts after the icon column (or after a wider icon and 4 pixels), the
+// shortcut ending 10 pixels before the right edge, and the arrow's room.
+// The caption's own measure (text + 5 + icon) falls a few pixels short of
+// that in most fonts: the blank alone takes 3 or 4, and a caption measured
+// with its "&" less the "&" alone may be narrower than the caption shown.
+int PopupTextWidth(const TItemFacts& f, const TCanvas& canvas, int iconColumn) {
+  const int iconW = f.HasListImage() ? f.Images->Width() : f.HasBitmap() ? f.Bitmap.width() : 0;
+  const int textLeft = (iconW > iconColumn ? iconW + 4 : iconColumn) + 3;
+  int w = textLeft + canvas.TextWidth(QLatin1Char(' ') + StripPrefix(f.Caption));
+  if (!f.ShortCutText.isEmpty()) w += canvas.TextWidth(f.ShortCutText + QLatin1Char(' ')) + 10;
+  if (f.HasSubItems) w += 6;
+  return w;
+}
+
 }  // namespace
 
 QSize TXPStyle::MenuImageSize(TMenuItem* Item, TMainMenu* M) {
@@ -112,6 +128,7 @@ void TXPStyle::MeasureMenuItem(TMenuItem* Sender, TCanvas& ACanvas, int& Width, 
   if (!f.TopLevel && f.HasSubItems) w += 6;
   const QSize image = MenuImageSize(Sender, f.TopLevel ? f.MainMenu : nullptr);
   w += image.width();
+  if (!f.TopLevel && !f.Separator) w = std::max(w, PopupTextWidth(f, ACanvas, IconWidth()));
   Width = std::max(Width, w);
   if (f.Separator) {
     Height = 4;

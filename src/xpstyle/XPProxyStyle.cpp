@@ -82,10 +82,6 @@ void TXPProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
   QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-namespace {
-constexpr int MenuCheckMarkWidth = 13;
-}  // namespace
-
 QSize TXPProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
                                       const QSize& size, const QWidget* widget) const {
   if (type == CT_MenuItem || type == CT_MenuBarItem) {
@@ -97,9 +93,6 @@ QSize TXPProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
       // caption and the selection's shadow fit.
       if (type == CT_MenuBarItem && widget)
         width += 2 * QFontMetrics(widget->font()).averageCharWidth();
-      // A popup item gets the width of a check mark on top (13 pixels less
-      // one), which keeps the caption clear of the frame.
-      if (type == CT_MenuItem) width += MenuCheckMarkWidth - 1;
       return QSize(width, height);
     }
   }

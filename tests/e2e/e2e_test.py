@@ -81,9 +81,8 @@ def find_all(root, role):
 
 def text_of(node):
     try:
-        t = node.get_text_iface()
-        if t is not None:
-            return t.get_text(0, t.get_character_count())
+        if "Text" in node.get_interfaces():
+            return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
     except Exception:
         pass
     return node.get_name()
@@ -154,6 +153,28 @@ class Shot:
         path = os.path.join(OUT, name)
         subprocess.run(["convert", "ppm:-", path], input=self.ppm, check=False)
         return path
+
+
+# The theme's colours on the standard scheme, worked out from the system
+# colours as a person would read them off the screen.
+BTN_FACE = hex_rgb("#ECE9D8")
+HIGHLIGHT = hex_rgb("#316AC5")
+ICON_COLUMN = lighten(BTN_FACE, 16)
+MENU = lighten(BTN_FACE, 86)
+SELECTION = lighten(HIGHLIGHT, 68)
+SEPARATOR_LINE = lighten(hex_rgb("#ACA899"), 25)
+RED = (255, 0, 0)
+
+
+def names_in(root):
+    """Every accessible name and text under `root`, blanks at the ends
+    stripped (a person does not see them)."""
+    found = set()
+    for node in walk(root):
+        for text in (node.get_name(), text_of(node)):
+            if text:
+                found.add(text.strip())
+    return found
 
 
 def settle(check, name, timeout=10.0):
@@ -349,36 +370,22 @@ class MainWindowTest(unittest.TestCase):
         screenshot("main-window.png")
         self.assertEqual(os.listdir(s.path("database")), [])
 
-        # The owner-drawn menu and a hot tool button.
-        popup = s.open_menu("Datei")
-        key("Down")
-        ext = popup.get_extents(Atspi.CoordType.SCREEN)
-        selected = lighten(hex_rgb("#316AC5"), 68)
+        self.check_open_menu()
+        self.check_hot_tool_button()
 
-        def shows_selection(shot):
-            self.assertIn(selected, {shot.pixel(ext.x + 30, y)
-                                     for y in range(ext.y, ext.y + ext.height)})
-
-        settle(shows_selection, "menu-open.png")
-        key("Escape", "Escape")
-        wait_for(lambda: s.popup("Datei") is None, 10, "the menu to close")
-
-        button = find(s.main, role="push button", name="Datei speichern")
-        ext = button.get_extents(Atspi.CoordType.SCREEN)
-        xdo("mousemove", "--sync", str(ext.x + ext.width // 2), str(ext.y + ext.height // 2))
-
-        def hot(shot):
-            self.assertEqual(shot.pixel(ext.x, ext.y + ext.height // 2), hex_rgb("#316AC5"))
-
-        settle(hot, "toolbutton-hot.png")
-        xdo("mousemove", "--sync", "0", "0")
-        s.focus_main()
 
         s.menu_command("Hilfe", "b")
         about = s.window("About")
         program_dir = s.dir + "/"
         wait_for(lambda: find(about, name=program_dir), 5, "program directory in the about box")
-        self.assertIsNotNone(find(about, name="Kavlor Tabulo V1.2"))
+        texts = names_in(about)
+        for text in ("About", "Über", "Kavlor Tabulo V1.2", "Ihr aktueller Programmpfad:",
+                     program_dir, "OK"):
+            self.assertIn(text, texts)
+        self.assertTrue(any(t.startswith("Der universelle Editor für CSV Dateien!") for t in texts),
+                        texts)
+        self.assertNotIn("Platzhalter", texts)
+        screenshot("about.png")
         key("Return")
         wait_for(lambda: s.top_level("About") is None, 5, "about box to close")
 
@@ -386,6 +393,93 @@ class MainWindowTest(unittest.TestCase):
         s.menu_command("Datei", "b")
         wait_for(lambda: s.proc.poll() is not None, 10, "the program to end")
         self.assertEqual(s.proc.returncode, 0)
+
+    def check_open_menu(self):
+        """The "Datei" menu as the theme draws it: 23-pixel items and a
+        4-pixel separator as wide as the menu, the icon column, the
+        selection bar and the separator's line."""
+        s = self.s
+        popup = s.open_menu("Datei")
+        key("Down")
+        wait_for(lambda: has_state(find(popup, role="menu item", name="Speichern"),
+                                   Atspi.StateType.FOCUSED), 10, "Speichern selected")
+        menu = popup.get_extents(Atspi.CoordType.SCREEN)
+        items = []
+        for child in children(popup):
+            e = child.get_extents(Atspi.CoordType.SCREEN)
+            role = child.get_role_name()
+            items.append((role, child.get_name() if role == "menu item" else "", e))
+        self.assertEqual([(role, name, e.height) for role, name, e in items],
+                         [("menu item", "Öffnen", 23), ("menu item", "Speichern", 23),
+                          ("menu item", "Speichern als...", 23), ("menu item", "HTML Export", 23),
+                          ("separator", "", 4), ("menu item", "Programm beenden", 23)])
+        for _, name, e in items:
+            # One-pixel frame and two-pixel margin around items of one width.
+            self.assertEqual((e.x, e.width), (menu.x + 3, menu.width - 6), name)
+
+        def looks_right(shot):
+            for role, name, e in items:
+                x, y, w, h = e.x, e.y, e.width, e.height
+                px = shot.pixel
+                if role == "separator":
+                    for row in range(4):
+                        self.assertEqual(px(x + 1, y + row), ICON_COLUMN, "separator icon column")
+                        self.assertEqual(px(x + 23, y + row), ICON_COLUMN, "separator icon column")
+                        self.assertEqual(px(x + 30, y + row), MENU, "separator before its line")
+                        self.assertEqual(px(x + 31, y + row), SEPARATOR_LINE if row == 2 else MENU,
+                                         "separator row %d" % row)
+                        self.assertEqual(px(x + w - 1, y + row),
+                                         SEPARATOR_LINE if row == 2 else MENU,
+                                         "separator row %d at the right edge" % row)
+                elif name == "Speichern":
+                    # The bar: a frame in the highlight colour from the
+                    # item's second row to its last, filled lighter.
+                    for point in ((x, y + h // 2), (x + w - 1, y + h // 2), (x + w // 2, y + 1),
+                                  (x + w // 2, y + h - 1)):
+                        self.assertEqual(px(*point), HIGHLIGHT, "selection frame at %s" % (point,))
+                    for point in ((x + 1, y + 2), (x + w - 2, y + h - 2), (x + w - 2, y + 2)):
+                        self.assertEqual(px(*point), SELECTION, "selection fill at %s" % (point,))
+                    self.assertEqual(px(x + w // 2, y), MENU, "row above the selection")
+                else:
+                    for point in ((x + 1, y + 1), (x + 23, y + h - 1)):
+                        self.assertEqual(px(*point), ICON_COLUMN, "%s icon column" % name)
+                    for point in ((x + 24, y + 1), (x + w - 1, y + h - 1)):
+                        self.assertEqual(px(*point), MENU, "%s background" % name)
+
+        settle(looks_right, "menu-open.png")
+        key("Escape", "Escape")
+        wait_for(lambda: s.popup("Datei") is None, 10, "the menu to close")
+
+    def check_hot_tool_button(self):
+        """A tool button under the mouse: a one-pixel frame in the highlight
+        colour below the bar's top row, filled with the lighter selection
+        colour; the bar around it in the lightened face colour."""
+        s = self.s
+        button = find(s.main, role="push button", name="Datei speichern")
+        e = button.get_extents(Atspi.CoordType.SCREEN)
+        bar = lighten(BTN_FACE, 16)
+
+        def cold(shot):
+            self.assertEqual(shot.pixel(e.x, e.y + e.height // 2), bar)
+            self.assertEqual(shot.pixel(e.x + 1, e.y + 2), bar)
+
+        settle(cold, "toolbutton-cold.png")
+        xdo("mousemove", "--sync", str(e.x + e.width // 2), str(e.y + e.height // 2))
+
+        def hot(shot):
+            x, y, w, h = e.x, e.y, e.width, e.height
+            self.assertEqual(shot.pixel(x + w // 2, y), bar, "the row above the frame")
+            for point in ((x, y + 1), (x + w - 1, y + 1), (x, y + h - 1), (x + w - 1, y + h - 1),
+                          (x, y + h // 2), (x + w - 1, y + h // 2)):
+                self.assertEqual(shot.pixel(*point), HIGHLIGHT, "frame at %s" % (point,))
+            for point in ((x + 1, y + 2), (x + w - 2, y + 2), (x + 1, y + h - 2)):
+                self.assertEqual(shot.pixel(*point), SELECTION, "fill at %s" % (point,))
+            self.assertEqual(shot.pixel(x - 1, y + h // 2), bar, "left of the button")
+
+        settle(hot, "toolbutton-hot.png")
+        xdo("mousemove", "--sync", "0", "0")
+        settle(cold, "toolbutton-left.png")
+        s.focus_main()
 
 
 class DocumentTest(unittest.TestCase):
@@ -421,9 +515,10 @@ class DocumentTest(unittest.TestCase):
         s.wait_status("")
         wait_for(lambda: read_bytes(path) == b"X;2;\r\n\xe4;1;\r\n", 10, "the saved file")
 
-        # A click on the title of Feld1 orders by it; Save as writes that order.
+        # A click on the title of Feld1 orders by it and shows its title bold
+        # in red; Save as writes that order.
         s.click(s.grid_point(0, 1))
-        screenshot("sorted.png")
+        settle(self.title_marked(1, 2), "sorted.png")
         s.menu_command("Datei", "a")
         s.answer_file_dialog(s.path("sortiert.csv"))
         self.assertEqual(s.wait_file(s.path("sortiert.csv")), b"\xe4;1;\r\nX;2;\r\n")
@@ -436,11 +531,48 @@ class DocumentTest(unittest.TestCase):
         self.assertLess(page.index(b"<td>\xe4</td>"), page.index(b"<td>X</td>"))
         screenshot("exported.png")
 
+    def title_marked(self, marked, plain):
+        """A check that the title of grid column `marked` is red and bold
+        and that of column `plain` black and regular."""
+        s = self.s
+        grid = find(s.main, role="table", name="DBGrid1")
+
+        def reddish(p):
+            return p[0] - max(p[1], p[2]) > 60
+
+        def blackish(p):
+            return max(p) < 140 and p[0] - max(p[1], p[2]) < 30
+
+        def ink(shot, column, colour_test):
+            x0, y0 = s.grid_point(0, column)
+            xs = [x for x in range(x0 - 48, x0 + 48) for y in range(y0 - 7, y0 + 8)
+                  if colour_test(shot.pixel(x, y))]
+            return len(xs), (max(xs) - min(xs) + 1 if xs else 0)
+
+        def check(shot):
+            red_pixels, red_width = ink(shot, marked, reddish)
+            black_pixels, black_width = ink(shot, plain, blackish)
+            self.assertGreater(ink(shot, marked, lambda p: p == RED)[0], 10, "pure red")
+            self.assertGreater(red_pixels, 20, "red title")
+            self.assertEqual(ink(shot, marked, blackish)[0], 0, "black ink in the marked title")
+            self.assertEqual(ink(shot, plain, reddish)[0], 0, "red in a plain title")
+            self.assertGreater(black_pixels, 20, "black title")
+            # Bold: "Feld1" wider and heavier than "Feld2" beside it.
+            self.assertGreater(red_width, black_width, "bold is wider")
+            self.assertGreater(red_pixels, black_pixels * 1.2, "bold is heavier")
+
+        self.assertIsNotNone(grid)
+        return check
+
     def test_settings_choose_tab_as_delimiter(self):
         s = self.s
         s.menu_command("Optionen", "e")
         dialog = s.dialog()
         self.assertEqual(dialog.get_name(), "Einstellungen")
+        texts = names_in(dialog)
+        for text in ("Einstellungen", "Aktuell benutzes Trennzeichen:", "Feld Delimiter",
+                     "Speichern", "Abbrechen", ";", "keiner"):
+            self.assertIn(text, texts)
         screenshot("settings.png")
         for _ in range(4):  # ";" "|" "," "." "Tab"
             key("Down")
@@ -460,8 +592,10 @@ class DocumentTest(unittest.TestCase):
         s.wait_status("Bearbeiten")
         s.menu_command("Datei", "b")
         box = s.dialog()
-        self.assertIsNotNone(find(box, name="Nicht Gespeichert? Programm beenden?")
-                             or find(box, predicate=lambda n: "Nicht Gespeichert?" in (text_of(n) or "")))
+        texts = names_in(box)
+        self.assertIn("Nicht Gespeichert? Programm beenden?", texts)
+        self.assertIn("Ja", texts)
+        self.assertIn("Nein", texts)
         screenshot("close-question.png")
         key("alt+n")
         s.no_dialog()

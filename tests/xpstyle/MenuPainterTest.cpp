@@ -114,19 +114,27 @@ TEST_F(MenuPainter, MeasuresTextShortcutArrowAndImage) {
   TMenuItem* edit = Menu->Add("Bearbeiten1", "&Bearbeiten");
   EXPECT_EQ(Measure(edit), QSize(TextWidth("&Bearbeiten") + 5 - TextWidth("&"), textHeight));
 
-  // Popup with sub-items: the icon column and 6 pixels for the arrow.
+  // Popup with sub-items: the icon column and 6 pixels for the arrow; at
+  // least as wide as the caption drawn with its leading blank 3 pixels
+  // after the icon column.
+  const int iw = Style->IconWidth();
   TMenuItem* recent = File->Add("Zuletzt1", "Zuletzt");
   recent->Add("Eins1", "Eins");
   EXPECT_EQ(Measure(recent),
-            QSize(TextWidth("Zuletzt") + 5 + 6 + Style->IconWidth(), std::max(textHeight, 6)));
+            QSize(std::max(TextWidth("Zuletzt") + 5 + 6 + iw, iw + 3 + TextWidth(" Zuletzt") + 6),
+                  std::max(textHeight, 6)));
 
-  // Shortcut: caption + shortcut + "WWW"; a 16-pixel image needs 22 pixels.
-  TMenuItem* save = File->Add("Speichern1", "Speichern");
+  // Shortcut: caption + shortcut + "WWW" (or what the caption and the
+  // shortcut, 10 pixels from the right edge, take); a 16-pixel image needs
+  // 22 pixels.
+  TMenuItem* save = File->Add("Speichern1", "&Speichern");
   save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   save->SetImageIndex(0);
   const QString shortcut = save->shortcut().toString(QKeySequence::NativeText);
-  EXPECT_EQ(Measure(save), QSize(TextWidth("Speichern" + shortcut + "WWW") + 5 + Style->IconWidth(),
-                                 std::max(textHeight, 16 + 6)));
+  EXPECT_EQ(Measure(save),
+            QSize(std::max(TextWidth("&Speichern" + shortcut + "WWW") + 5 - TextWidth("&") + iw,
+                           iw + 3 + TextWidth(" Speichern") + TextWidth(shortcut + " ") + 10),
+                  std::max(textHeight, 16 + 6)));
 
   // Only while active.
   Style->SetActive(false);

@@ -590,14 +590,14 @@ TEST(XPProxyStyle, MenuItemsAreMeasuredAndDrawnByTheirEvents) {
     };
     item->OnDrawItem = draw;
   }
-  // The system's extra room: twice the average character width on the bar,
-  // a check mark's width less one in a popup.
+  // The system's extra room on the bar: twice the average character width;
+  // a popup item is as wide as measured.
   const int barExtra = 2 * QFontMetrics(f.Menu->font()).averageCharWidth();
   EXPECT_EQ(f.Menu->actionGeometry(f.File).size(), QSize(57 + barExtra, 21));
   TPopupMenuWindow* popup = f.File->SubMenu();
   popup->ensurePolished();
   const QRect open = popup->actionGeometry(f.Open);
-  EXPECT_EQ(open.size(), QSize(80 + 12, 23));
+  EXPECT_EQ(open.size(), QSize(80, 23));
   EXPECT_EQ(open.topLeft(), QPoint(3, 3));  // one-pixel frame, two-pixel margin
   EXPECT_EQ(popup->actionGeometry(f.Recent).top(), 3 + 23);
 
