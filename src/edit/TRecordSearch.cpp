@@ -49,8 +49,8 @@ const std::vector<bool>& TRecordSearch::Matches(TTable& table, const TSearchRequ
         for (std::size_t k = 0; k < fields; ++k) {
           if (!matcher.Matches(values[k])) continue;
           if (static_cast<std::size_t>(id) >= matches.size())
-            matches.resize(std::max<std::size_t>(static_cast<std::size_t>(id) + 1,
-                                                 matches.size() * 2));
+            matches.resize(
+                std::max<std::size_t>(static_cast<std::size_t>(id) + 1, matches.size() * 2));
           matches[static_cast<std::size_t>(id)] = true;
           return;
         }
@@ -86,7 +86,8 @@ TFindResult TRecordSearch::FindNext(TTable& table, const TSearchRequest& request
     return found(TFindResult::Found, current, field);
   const int nearbyEnd = std::min(count, current + NearbyRecords);
   for (int recNo = current + 1; recNo <= nearbyEnd; ++recNo)
-    if (const int field = FieldMatch(matcher, table, recNo, request, 0, all)) return found(TFindResult::Found, recNo, field);
+    if (const int field = FieldMatch(matcher, table, recNo, request, 0, all))
+      return found(TFindResult::Found, recNo, field);
 
   // Everything else through the set of matching records.
   const std::vector<bool>& matches = Matches(table, request, pause);
@@ -97,7 +98,8 @@ TFindResult TRecordSearch::FindNext(TTable& table, const TSearchRequest& request
   };
   for (int recNo = nearbyEnd + 1; recNo <= count; ++recNo)
     if (marked(recNo))
-      if (const int field = FieldMatch(matcher, table, recNo, request, 0, all)) return found(TFindResult::Found, recNo, field);
+      if (const int field = FieldMatch(matcher, table, recNo, request, 0, all))
+        return found(TFindResult::Found, recNo, field);
   for (int recNo = 1; recNo <= current; ++recNo) {
     if (!marked(recNo)) continue;
     const std::size_t to = recNo == current ? startField : request.Fields.size();

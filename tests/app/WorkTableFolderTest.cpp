@@ -25,7 +25,8 @@ TEST(WorkTableFolder, AMissingFolderIsCreatedAndFilesOpen) {
   form.Delimiter = ";";
   form.QuoteSetting = "keiner";
   WriteBytes(dir.filePath("a.csv"), "x;y\r\n");
-  SetFileDialogHandler([&](const TFileDialogRequest&) { return std::optional(dir.filePath("a.csv")); });
+  SetFileDialogHandler(
+      [&](const TFileDialogRequest&) { return std::optional(dir.filePath("a.csv")); });
   form.ffnen1Click();
   SetFileDialogHandler({});
   EXPECT_TRUE(messages.Shown().empty()) << messages.LastText().toStdString();

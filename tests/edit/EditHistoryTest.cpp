@@ -40,7 +40,8 @@ TEST_F(EditHistory, EachKindOfChangeIsTakenBackAndMadeAgain) {
   EXPECT_EQ(History->UndoName(), QString::fromUtf8("Datensatz löschen"));
   History->Undo();
   // Back at its place in file order, with its values, and current.
-  EXPECT_EQ(Column(Table, 1), (std::vector<std::string>{"Köln", "Berlin", "Aachen", "Düren", "Essen"}));
+  EXPECT_EQ(Column(Table, 1),
+            (std::vector<std::string>{"Köln", "Berlin", "Aachen", "Düren", "Essen"}));
   EXPECT_EQ(Table.CurrentId(), 3);
   EXPECT_EQ(History->UndoName(), QString::fromUtf8("Datensatz anfügen"));
   EXPECT_EQ(History->RedoName(), QString::fromUtf8("Datensatz löschen"));

@@ -12,10 +12,10 @@ namespace {
 class FindFilter : public TEditFixture {
  protected:
   void SetUp() override {
-    Load(3, {{"Köln", "Apfel", "rot"},       // ID 1
-             {"Bonn", "Birne", "grün"},      // 2
-             {"Aachen", "Äpfel", "rot"},     // 3
-             {"Düren", "Kirsche", "ROT"},    // 4
+    Load(3, {{"Köln", "Apfel", "rot"},        // ID 1
+             {"Bonn", "Birne", "grün"},       // 2
+             {"Aachen", "Äpfel", "rot"},      // 3
+             {"Düren", "Kirsche", "ROT"},     // 4
              {"Essen", "Pflaume", "blau"}});  // 5
   }
   // Finds from the current record and cell (`startField` as FindNext takes

@@ -100,6 +100,10 @@ mode_t CurrentUmask() {
 QString CreateReason(int error, const QString& folder) {
   if (error == EACCES || error == EPERM)
     return QStringLiteral("Der Ordner %1 ist schreibgeschützt.").arg(Shown(folder));
+  if (error == EROFS)
+    return QStringLiteral(
+               "Der Ordner %1 ist schreibgeschützt (das Dateisystem ist nur lesbar eingehängt).")
+        .arg(Shown(folder));
   return SystemErrorText(error);
 }
 
@@ -153,9 +157,13 @@ void WriteFileAtomically(const QString& path, const std::function<void(QIODevice
   // Renaming over a file only needs a writable folder; a file marked
   // read-only must still refuse to be replaced, as writing it in place would
   // (even for the super-user, hence the look at the permission bits).
-  if (replacing && (::access(QFile::encodeName(target.absoluteFilePath()).constData(), W_OK) != 0 ||
-                    !(old.st_mode & S_IWUSR)))
-    Fail(path, QStringLiteral("Die Datei ist schreibgeschützt."));
+  if (replacing) {
+    const bool writable =
+        ::access(QFile::encodeName(target.absoluteFilePath()).constData(), W_OK) == 0;
+    if (!writable && errno == EROFS) Fail(path, CreateReason(EROFS, folder));
+    if (!writable || !(old.st_mode & S_IWUSR))
+      Fail(path, QStringLiteral("Die Datei ist schreibgeschützt."));
+  }
 
   TDescriptor dir(::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() < 0) Fail(path, SystemErrorText(errno));
