@@ -1,9 +1,15 @@
 // The open command: reads a delimited file into a fresh work table.
 #include <QApplication>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 
 #include "app/TMainForm.h"
 #include "dbe/TTable.h"
+#include "platform/core/MessageBoxes.h"
 #include "platform/gui/FileDialogs.h"
 #include "table/CsvImport.h"
 #include "table/CsvImportTexts.h"
@@ -47,7 +53,32 @@ class TLoadScope {
   bool Frozen = false;
 };
 
+// The first local file of a drag, or an empty string.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return url.toLocalFile();
+  return {};
+}
+
 }  // namespace
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const QString fileName = DroppedFile(event->mimeData());
+  if (fileName.isEmpty()) return;
+  event->acceptProposedAction();
+  // Opening replaces the table, and with it the record being edited.
+  if (!RecordPosted && !ConfirmBox(CsvImportTexts::DropWhileEditing)) return;
+  OpenFile(fileName);
+}
 
 void TMainForm::ffnen1Click() {
   OpenDialog1->InitialDir = ProgramDir;
@@ -60,7 +91,21 @@ void TMainForm::ffnen1Click() {
     SetStatusText(CsvImportTexts::StatusUnsaved);
     return;
   }
+  const QString fileName = OpenDialog1->FileName;
+  OpenDialog1->FileName = previousFileName;
+  LoadFile(fileName);
+}
 
+void TMainForm::OpenFile(const QString& fileName) {
+  // What the command does before its dialog, then the load as if the dialog
+  // had returned this file.
+  OpenDialog1->InitialDir = ProgramDir;
+  OpenDialog1->Filter = CsvImportTexts::OpenFilter;
+  ProgressBar1->setValue(0);
+  LoadFile(QFileInfo(fileName).absoluteFilePath());
+}
+
+void TMainForm::LoadFile(const QString& fileName) {
   // Set once the controls are enabled again (they report the table's state
   // to the status bar), and only when the load completed.
   bool completed = false;
@@ -73,9 +118,7 @@ void TMainForm::ffnen1Click() {
   } status{this, completed};
 
   // Save writes the file the loaded table came from: the chosen file
-  // becomes the document's file only once it is loaded.
-  const QString fileName = OpenDialog1->FileName;
-  OpenDialog1->FileName = previousFileName;
+  // becomes the document's file (OpenDialog1's) only once it is loaded.
 
   // An open completes or changes nothing: the file is read and judged, and
   // its rows are loaded into a table beside the work table, before the

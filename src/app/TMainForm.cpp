@@ -38,6 +38,7 @@ TMainForm* MainForm() { return Instance; }
 TMainForm::TMainForm(const QString& programFile, QWidget* parent) : TForm(parent) {
   Instance = this;
   setObjectName("MainForm");
+  setAcceptDrops(true);
   resize(867, 530);
   QFont font("Microsoft Sans Serif");
   font.setPixelSize(11);

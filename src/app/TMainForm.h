@@ -75,6 +75,11 @@ class TMainForm : public TForm {
   TImageList* ImageList1;
   TXPStyle* XPStyle1 = nullptr;
 
+  // Opens `fileName` as the open command does when its dialog returns that
+  // file (relative names against the current folder): the program start
+  // with a file named on the command line, and a file dropped on the
+  // window. Errors are thrown like the command's.
+  void OpenFile(const QString& fileName);
   void SetStatusText(const QString& text);
   // Makes `encoding` the document's encoding: Table1 sorts and the grid
   // shows by it, and status panel 1 names it ("UTF-8"; empty for
@@ -106,11 +111,17 @@ class TMainForm : public TForm {
  protected:
   bool CloseQuery() override;  // FormCloseQuery
   void FormShow() override;
+  // A file dragged from the file manager: the first local file of a drop
+  // is opened; while a record is being edited the user is asked first.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildMenu();
   void BuildToolBar();
   void BuildPanels();
+  void LoadFile(const QString& fileName);
 };
 
 // The single main window of the running program (set by its constructor).

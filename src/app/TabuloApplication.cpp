@@ -1,5 +1,9 @@
 #include "app/TabuloApplication.h"
 
+#include <QFileInfo>
+#include <QStringList>
+#include <QTimer>
+
 #include "app/TAboutForm.h"
 #include "app/TMainForm.h"
 #include "grid/Kav_ThemedDBGrid.h"
@@ -52,6 +56,13 @@ int RunTabulo(int argc, char** argv) {
   TApplication::SetUpLook();
   InstallMessageBoxDialogs();
 
+  // "tabulo FILE" opens FILE at start; relative to the folder the program
+  // was started in. Qt has taken its own options out of the arguments.
+  QString startFile;
+  const QStringList arguments = TApplication::arguments();
+  if (arguments.size() > 1 && !arguments[1].isEmpty())
+    startFile = QFileInfo(arguments[1]).absoluteFilePath();
+
   std::unique_ptr<TTabuloForms> forms;
   try {
     forms = std::make_unique<TTabuloForms>(TApplication::applicationFilePath());
@@ -61,5 +72,12 @@ int RunTabulo(int argc, char** argv) {
     return 1;
   }
   forms->MainForm->show();
+  if (!startFile.isEmpty()) {
+    // Once the window is up with its settings loaded, as if the open
+    // command's dialog had returned the file; a failure shows the command's
+    // message over the empty window.
+    TMainForm* main = forms->MainForm.get();
+    QTimer::singleShot(0, main, [main, startFile] { main->OpenFile(startFile); });
+  }
   return app.exec();
 }

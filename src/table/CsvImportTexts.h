@@ -16,6 +16,9 @@ inline QString Caption(const QString& appTitle, const QString& fileName) {
   return appTitle + CaptionSeparator + fileName;
 }
 
+// Asked before a dropped file replaces a record that is being edited.
+inline const QString DropWhileEditing = QStringLiteral("Nicht Gespeichert? Datei öffnen?");
+
 // Status panel 0 after the open command, also when the dialog was cancelled.
 inline const QString StatusUnsaved = QStringLiteral("Ungespeichert");
 

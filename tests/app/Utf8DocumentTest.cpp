@@ -55,8 +55,8 @@ class Utf8DocumentTest : public TMainFormFixture {
 };
 
 TEST_F(Utf8DocumentTest, UnchangedSaveGivesBackTheSameBytes) {
-  const QStringList values = {Latin1Characters(), "€ 12,50", "日本語;中文", "😀👍🏽",
-                              "e\u0301t\u00e9", "plain"};
+  const QStringList values = {Latin1Characters(), "€ 12,50",        "日本語;中文",
+                              "😀👍🏽",     "e\u0301t\u00e9", "plain"};
   for (const bool withBom : {false, true}) {
     SCOPED_TRACE(withBom ? "with BOM" : "without BOM");
     // Two values per line, separated and ended by ";" (the saved form).
@@ -95,9 +95,10 @@ TEST_F(Utf8DocumentTest, AnEditChangesExactlyThatValuesBytes) {
 
 TEST_F(Utf8DocumentTest, OtherFilesStayWindows1252ByteForByte) {
   const QByteArray files[] = {
-      "Gr\xFC\xDF" "e;\x80;\r\n",                         // Windows-1252 text
-      QByteArray("Grüße;") + "\xFC;\r\n",                 // UTF-8 and a lone byte
-      "\xC0\xAF;\xED\xA0\x80;\r\n",                       // overlong, surrogate
+      "Gr\xFC\xDF"
+      "e;\x80;\r\n",                       // Windows-1252 text
+      QByteArray("Grüße;") + "\xFC;\r\n",  // UTF-8 and a lone byte
+      "\xC0\xAF;\xED\xA0\x80;\r\n",        // overlong, surrogate
       "plain;ascii;\r\n",
   };
   for (const QByteArray& file : files) {
@@ -116,7 +117,9 @@ TEST_F(Utf8DocumentTest, OtherFilesStayWindows1252ByteForByte) {
 }
 
 TEST_F(Utf8DocumentTest, TypedTextIsStoredInTheDocumentsEncoding) {
-  Open("latin.csv", "Gr\xFC\xDF" "e;x;\r\n");
+  Open("latin.csv",
+       "Gr\xFC\xDF"
+       "e;x;\r\n");
   TypeInto(1, 2, "€ä");
   EXPECT_EQ(Value(1, 2), QByteArray("\x80\xE4"));
   // A character that Windows-1252 cannot hold is refused.

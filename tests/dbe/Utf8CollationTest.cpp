@@ -40,12 +40,20 @@ TEST(Utf8Collation, SameOrderAsWindows1252OnTheSameCharacters) {
 
 TEST(Utf8Collation, OrderedPairs) {
   const std::vector<std::pair<QString, QString>> before = {
-      {"Apfel", "Äpfel"},  {"Äpfel", "apfelbaum"}, {"Straße", "Strassen"},
-      {"a", "ă"},          {"ă", "b"},            // a letter beyond Windows-1252 beside its base
-      {"o", "ő"},          {"Ő", "p"},            {"€", "0"},  // symbols before digits
-      {"zz", "ł"},         {"ł", "日"},           // other characters after every letter,
-      {"日", "本"},        {"本", "😀"},          // in code point order
-      {"日a", "本"},       {"a日", "b"},
+      {"Apfel", "Äpfel"},
+      {"Äpfel", "apfelbaum"},
+      {"Straße", "Strassen"},
+      {"a", "ă"},
+      {"ă", "b"},  // a letter beyond Windows-1252 beside its base
+      {"o", "ő"},
+      {"Ő", "p"},
+      {"€", "0"},  // symbols before digits
+      {"zz", "ł"},
+      {"ł", "日"},  // other characters after every letter,
+      {"日", "本"},
+      {"本", "😀"},  // in code point order
+      {"日a", "本"},
+      {"a日", "b"},
   };
   for (const auto& [a, b] : before) {
     const QByteArray x = U(a), y = U(b);
@@ -59,8 +67,8 @@ TEST(Utf8Collation, OrderedPairs) {
 // Random texts over every kind of character and invalid bytes: comparison,
 // sort key and prefix agree, and only identical bytes are equal.
 TEST(Utf8Collation, CompareSortKeyAndPrefixAgree) {
-  const QStringList pieces = {"a", "A", "ä", "Ä", "ß", "æ", "ă", "ł", "ő", "€", "日", "本",
-                              "😀", "🙂", " ", "-", "1", "é", "z", "Ω"};
+  const QStringList pieces = {"a",  "A",  "ä", "Ä",    "ß", "æ", "ă", "ł", "ő", "€",
+                              "日", "本", "😀", "🙂", " ", "-", "1", "é", "z", "Ω"};
   const QByteArray invalid[] = {"\xff", "\xc3", "\x80", "\xed\xa0\x80"};
   std::mt19937 random(8);
   auto text = [&] {
@@ -75,8 +83,7 @@ TEST(Utf8Collation, CompareSortKeyAndPrefixAgree) {
     QByteArray a = text(), b = i % 3 ? text() : a;
     if (i % 5 == 0 && !b.isEmpty()) b.append(pieces[static_cast<int>(random() % 5)].toUtf8());
     const int c = Sign(TGermanCollation::CompareUtf8(a.data(), a.size(), b.data(), b.size()));
-    ASSERT_EQ(c,
-              Sign(TGermanCollation::SortKeyUtf8(a).compare(TGermanCollation::SortKeyUtf8(b))))
+    ASSERT_EQ(c, Sign(TGermanCollation::SortKeyUtf8(a).compare(TGermanCollation::SortKeyUtf8(b))))
         << a.toHex().constData() << " " << b.toHex().constData();
     ASSERT_EQ(c, -Sign(TGermanCollation::CompareUtf8(b.data(), b.size(), a.data(), a.size())));
     ASSERT_EQ(c == 0, a == b);

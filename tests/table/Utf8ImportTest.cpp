@@ -74,8 +74,8 @@ TEST(Utf8Split, FieldCountCountsCharacters) {
 
 // Random UTF-8 lines against the reference run on the decoded text.
 TEST(Utf8Split, DifferentialOnRandomLines) {
-  const QStringList pieces = {"a", " ", "\t", "§", "´", "ǧ", "Ŵ", "ä", "€", "日", "😀",
-                              ";", "#", "\"", "|", "\x01"};
+  const QStringList pieces = {"a", " ",  "\t", "§", "´", "ǧ",  "Ŵ", "ä",
+                              "€", "日", "😀",  ";", "#", "\"", "|", "\x01"};
   const QByteArray delimiters[] = {W("§"), ";", W("§;"), "|"};
   const QByteArray quotes[] = {"keiner", W("´"), "#", "\""};
   std::mt19937 random(15);
@@ -89,14 +89,14 @@ TEST(Utf8Split, DifferentialOnRandomLines) {
         const QByteArray bytes = line.toUtf8();
         const int fieldCount = static_cast<int>(line.size()) + 2;
         QList<QByteArray> expected;
-        for (const QString& v : ReferenceImport::SplitText(
-                 line, QString::fromLatin1(delimiter), QString::fromLatin1(quote), fieldCount))
+        for (const QString& v : ReferenceImport::SplitText(line, QString::fromLatin1(delimiter),
+                                                           QString::fromLatin1(quote), fieldCount))
           expected.append(v.toUtf8());
         QList<QByteArray> got = Split(splitter, bytes);
         while (got.size() < fieldCount) got.append(QByteArray());
         ASSERT_EQ(Show(got), Show(expected))
-            << "line [" << bytes.constData() << "] delimiter ["
-            << delimiter.toHex(' ').constData() << "] quote [" << quote.toHex().constData() << "]";
+            << "line [" << bytes.constData() << "] delimiter [" << delimiter.toHex(' ').constData()
+            << "] quote [" << quote.toHex().constData() << "]";
       }
     }
   }
@@ -115,14 +115,25 @@ TEST(Utf8Detect, WhichFilesAreUtf8) {
   const TDetectCase cases[] = {
       {"a;b\r\n", cp1252, "a;b"},  // ASCII stays Windows-1252
       {U("Grüße;€\r\n"), utf8, U("Grüße;€")},
-      {U("\xEF\xBB\xBF" "a;b\r\n"), bom, "a;b"},
-      {U("\xEF\xBB\xBF" "Gr\xFC\xDF" "e\r\n"), bom, "Gr\xFC\xDF" "e"},  // the mark decides
-      {"Gr\xFC\xDF" "e;\x80\r\n", cp1252, "Gr\xFC\xDF" "e;\x80"},
+      {U("\xEF\xBB\xBF"
+         "a;b\r\n"),
+       bom, "a;b"},
+      {U("\xEF\xBB\xBF"
+         "Gr\xFC\xDF"
+         "e\r\n"),
+       bom,
+       "Gr\xFC\xDF"
+       "e"},  // the mark decides
+      {"Gr\xFC\xDF"
+       "e;\x80\r\n",
+       cp1252,
+       "Gr\xFC\xDF"
+       "e;\x80"},
       {U("Grüße;") + "\xFC\r\n", cp1252, U("Grüße;") + "\xFC"},  // mixed
-      {"\xC0\xAF;a", cp1252, "\xC0\xAF;a"},                     // overlong
-      {"\xED\xA0\x80;a", cp1252, "\xED\xA0\x80;a"},             // surrogate
-      {"\xF4\x90\x80\x80", cp1252, "\xF4\x90\x80\x80"},         // beyond U+10FFFF
-      {U("a;ä") + "\xC3", cp1252, U("a;ä") + "\xC3"},           // cut at the end
+      {"\xC0\xAF;a", cp1252, "\xC0\xAF;a"},                      // overlong
+      {"\xED\xA0\x80;a", cp1252, "\xED\xA0\x80;a"},              // surrogate
+      {"\xF4\x90\x80\x80", cp1252, "\xF4\x90\x80\x80"},          // beyond U+10FFFF
+      {U("a;ä") + "\xC3", cp1252, U("a;ä") + "\xC3"},            // cut at the end
       {U("😀\n"), utf8, U("😀")},
       {"\xEF\xBB\xBF\r\nx", bom, ""},  // the mark, then an empty first line
   };

@@ -64,8 +64,7 @@ QByteArray FromWindows1252(TTextEncoding encoding, const QByteArray& bytes) {
 }
 
 QString Name(TTextEncoding encoding) {
-  return encoding == TTextEncoding::Utf8 ? QStringLiteral("UTF-8")
-                                         : QStringLiteral("Windows-1252");
+  return encoding == TTextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
 }
 
 }  // namespace TextEncoding

@@ -40,7 +40,6 @@ bool CanEncode(TTextEncoding encoding, const QString& text);
 // bytes that stand for the same characters in a document of `encoding`.
 QByteArray FromWindows1252(TTextEncoding encoding, const QByteArray& bytes);
 
-
 // The character starting at `p` (before `end`) and its length in bytes. A
 // byte that starts no valid sequence is a unit of its own, InvalidByte plus
 // the byte, which is no character.
