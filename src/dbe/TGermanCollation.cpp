@@ -165,7 +165,10 @@ const TWeights& Weights() {
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 int CompareBytes(const unsigned char* a, qsizetype na, const unsigned char* b, qsizetype nb) {
-  const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+  // An empty value may come as a null pointer, which memcmp must not see
+  // even for a length of 0.
+  const qsizetype common = std::min(na, nb);
+  const int c = common > 0 ? std::memcmp(a, b, static_cast<size_t>(common)) : 0;
   if (c != 0) return Sign(c);
   return na < nb ? -1 : na > nb ? 1 : 0;
 }

@@ -24,6 +24,9 @@ class TByteWriter {
   TByteWriter& operator=(const TByteWriter&) = delete;
 
   void Append(const char* data, qsizetype size) {
+    // An empty value may come as a null pointer, which memcpy must not see
+    // even for a length of 0.
+    if (size <= 0) return;
     if (End - Next < size) Grow(size);
     std::memcpy(Next, data, static_cast<size_t>(size));
     Next += size;
