@@ -9,6 +9,10 @@ werror=OFF
 if [ "${CI:-}" = true ]; then werror=ON; fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTABULO_WERROR="$werror" >/dev/null
 cmake --build build
+# The random fuzz run starts from a fixed seed so a failure can be repeated;
+# TABULO_FUZZ_SEED=<n> ./test.sh picks another.
+export TABULO_FUZZ_SEED="${TABULO_FUZZ_SEED:-20261213}"
+echo "fuzz seed: TABULO_FUZZ_SEED=$TABULO_FUZZ_SEED"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 if [ -x tests/e2e/run-e2e.sh ]; then
   tests/e2e/run-e2e.sh build

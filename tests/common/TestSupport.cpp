@@ -1,11 +1,20 @@
 #include "common/TestSupport.h"
 
 #include <QFile>
+#include <cctype>
 
 namespace TestSupport {
 
 QString DataPath(const QString& name) {
   return QString::fromLocal8Bit(qgetenv("TABULO_TEST_DATA")) + "/" + name;
+}
+
+std::string RowName(std::size_t index, const QByteArray& words) {
+  std::string name = "row" + std::to_string(index);
+  if (!words.isEmpty()) name += '_';
+  for (const char ch : words.left(40))
+    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
 }
 
 QByteArray ReadBytes(const QString& path) {

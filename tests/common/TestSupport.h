@@ -30,6 +30,10 @@ struct TCaseName {
   }
 };
 
+// A row name made from a case's own words, for tables whose rows carry no
+// Name member: the index keeps names unique, the words tell the case.
+std::string RowName(std::size_t index, const QByteArray& words);
+
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 

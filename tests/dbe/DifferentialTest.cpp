@@ -8,7 +8,6 @@
 #include <random>
 
 #include "DbeTestSupport.h"
-#include "dbe/TGermanCollation.h"
 
 using namespace DbeTest;
 
@@ -22,6 +21,80 @@ QByteArray CutAtNul(const QByteArray& value) {
   const qsizetype nul = value.indexOf('\0');
   return nul >= 0 ? value.left(nul) : value;
 }
+
+// The text order of a field index, written from its rules for the
+// characters the random values use (ASCII and the German letters): compare
+// the base letters first (an umlaut is its plain letter, "ß" is "ss"), then
+// the accents (plain before umlaut), then the case (lower before upper, a
+// plain "s" before the "s" of a "ß"), and last the bytes, so only identical
+// values are equal and ties stay in ID order. Blanks come before
+// punctuation, punctuation before digits, digits before letters.
+class TModelOrder {
+ public:
+  static bool Less(const QByteArray& a, const QByteArray& b) {
+    const std::vector<TUnit> x = Units(a), y = Units(b);
+    for (auto level : {&TUnit::Base, &TUnit::Accent, &TUnit::Case}) {
+      std::vector<int> wx, wy;
+      for (const TUnit& u : x) wx.push_back(u.*level);
+      for (const TUnit& u : y) wy.push_back(u.*level);
+      if (wx != wy) return wx < wy;
+    }
+    return a < b;
+  }
+
+ private:
+  struct TUnit {
+    int Base;
+    int Accent;
+    int Case;
+  };
+  static std::vector<TUnit> Units(const QByteArray& text) {
+    enum { Lower, Upper, FromSharpS };
+    const int Umlaut = 1;
+    std::vector<TUnit> units;
+    for (const char c : text) {
+      const auto b = static_cast<unsigned char>(c);
+      switch (b) {
+        case 0xE4:
+          units.push_back({Letter('a'), Umlaut, Lower});
+          continue;
+        case 0xF6:
+          units.push_back({Letter('o'), Umlaut, Lower});
+          continue;
+        case 0xFC:
+          units.push_back({Letter('u'), Umlaut, Lower});
+          continue;
+        case 0xC4:
+          units.push_back({Letter('a'), Umlaut, Upper});
+          continue;
+        case 0xD6:
+          units.push_back({Letter('o'), Umlaut, Upper});
+          continue;
+        case 0xDC:
+          units.push_back({Letter('u'), Umlaut, Upper});
+          continue;
+        case 0xDF:
+          units.push_back({Letter('s'), 0, FromSharpS});
+          units.push_back({Letter('s'), 0, FromSharpS});
+          continue;
+      }
+      if (b >= 'a' && b <= 'z')
+        units.push_back({Letter(static_cast<char>(b)), 0, Lower});
+      else if (b >= 'A' && b <= 'Z')
+        units.push_back({Letter(static_cast<char>(b - 'A' + 'a')), 0, Upper});
+      else if (b >= '0' && b <= '9')
+        units.push_back({1000 + (b - '0'), 0, Lower});
+      else if (b == ' ')
+        units.push_back({1, 0, Lower});
+      else if (b >= 0x21 && b <= 0x7E)
+        units.push_back({100 + b, 0, Lower});  // punctuation by code
+      else
+        ADD_FAILURE() << "the model's order does not know the byte " << int(b);
+    }
+    return units;
+  }
+  static int Letter(char c) { return 2000 + (c - 'a'); }
+};
 
 // The rules of the dataset written as plainly as possible: records in a
 // vector, the order recomputed from sort keys whenever it is needed.
@@ -194,18 +267,17 @@ class TModel {
     std::vector<QByteArray> Values;  // Feld1..FeldN
   };
 
-  // Indexes into Records in the current order; recomputed after changes.
+  // Indexes into Records in the current order, ties in ID order (Records
+  // holds them by ID); recomputed after changes.
   const std::vector<int>& Order() const {
     if (OrderValid) return CachedOrder;
     std::vector<int> order(Records.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     if (SortField > 0) {
-      std::vector<QByteArray> keys;
-      for (const TRecord& r : Records)
-        keys.push_back(
-            TGermanCollation::SortKey(r.Values[static_cast<std::size_t>(SortField - 1)]));
+      const auto field = static_cast<std::size_t>(SortField - 1);
       std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+        return TModelOrder::Less(Records[static_cast<std::size_t>(a)].Values[field],
+                                 Records[static_cast<std::size_t>(b)].Values[field]);
       });
     }
     CachedOrder = order;
@@ -289,6 +361,7 @@ TEST_P(Differential, RandomSequencesMatchTheModel) {
   auto value = [&] { return pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))]; };
 
   for (int step = 0; step < 2500; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
     const int op = pick(100);
     QString expected = None, actual = None;
     std::string name;
@@ -388,7 +461,7 @@ TEST_P(Differential, RandomSequencesMatchTheModel) {
       for (const auto& row : rows) Table.BulkAppend(row);
       Table.EndBulkAppend();
     }
-    SCOPED_TRACE("step " + std::to_string(step) + ": " + name);
+    SCOPED_TRACE(name);
     ASSERT_EQ(actual, expected);
     ASSERT_EQ(Table.State(), model.State);
     ASSERT_EQ(Table.RecordCount(), model.Count());
@@ -404,6 +477,9 @@ TEST_P(Differential, RandomSequencesMatchTheModel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Differential, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Differential, ::testing::Values(1u, 2u, 3u, 4u),
+                         [](const ::testing::TestParamInfo<unsigned>& row) {
+                           return "seed" + std::to_string(row.param);
+                         });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "common/TestSupport.h"
 #include "table/ReferenceImport.h"
 #include "table/TCsvText.h"
 #include "table/TLineSplitter.h"
@@ -103,7 +104,10 @@ TEST_P(SplitterExamples, StoreTheDocumentedFields) {
             Show(e.Expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SplitterExamples, ::testing::ValuesIn(Examples));
+INSTANTIATE_TEST_SUITE_P(Table, SplitterExamples, ::testing::ValuesIn(Examples),
+                         [](const ::testing::TestParamInfo<TExample>& row) {
+                           return TestSupport::RowName(row.index, row.param.LaterLine);
+                         });
 
 struct TCountCase {
   QByteArray Text;

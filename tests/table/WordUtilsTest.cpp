@@ -2,6 +2,7 @@
 // 16-bit versions alike, plus the "/" paths of this platform.
 #include <gtest/gtest.h>
 
+#include "common/TestSupport.h"
 #include "table/WordUtils.h"
 
 namespace {
@@ -56,7 +57,13 @@ TEST_P(WordRoutines, BytesAndUnicodeAgree) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WordRoutines, ::testing::ValuesIn(WordCases));
+INSTANTIATE_TEST_SUITE_P(Table, WordRoutines, ::testing::ValuesIn(WordCases),
+                         [](const ::testing::TestParamInfo<TWordCase>& row) {
+                           return TestSupport::RowName(row.index,
+                                                       row.param.Routine + QByteArray(" ") +
+                                                           QByteArray::number(row.param.N) + " " +
+                                                           row.param.Text);
+                         });
 
 TEST(ContainsChar, PlainByteComparison) {
   EXPECT_FALSE(ContainsChar(QByteArray(), ';'));
@@ -144,7 +151,11 @@ TEST_P(PathRoutines, BytesAndUnicodeAgree) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PathRoutines, ::testing::ValuesIn(PathCases));
+INSTANTIATE_TEST_SUITE_P(Table, PathRoutines, ::testing::ValuesIn(PathCases),
+                         [](const ::testing::TestParamInfo<TPathCase>& row) {
+                           return TestSupport::RowName(
+                               row.index, row.param.Routine + QByteArray(" ") + row.param.Input);
+                         });
 
 TEST(PathRoutines, DefaultSeparatorIsThePlatformOne) {
   EXPECT_EQ(WithTrailingBackslash(QByteArray("/opt/tabulo")), QByteArray("/opt/tabulo/"));

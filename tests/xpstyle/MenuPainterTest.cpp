@@ -102,7 +102,10 @@ TEST_P(MenuSeparator, LineSitsAtTheRoundedMiddle) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, MenuSeparator,
                          ::testing::Values(SeparatorCase{4, 2}, SeparatorCase{6, 4},
-                                           SeparatorCase{8, 4}, SeparatorCase{9, 5}));
+                                           SeparatorCase{8, 4}, SeparatorCase{9, 5}),
+                         [](const ::testing::TestParamInfo<SeparatorCase>& row) {
+                           return "height" + std::to_string(row.param.Height);
+                         });
 
 // ---- Measuring ----
 
@@ -229,7 +232,11 @@ TEST_P(MenuCheckMark, TenByTenBoxWithTick) {
 
 INSTANTIATE_TEST_SUITE_P(States, MenuCheckMark,
                          ::testing::Values(CheckCase{true, false}, CheckCase{true, true},
-                                           CheckCase{false, false}));
+                                           CheckCase{false, false}),
+                         [](const ::testing::TestParamInfo<CheckCase>& row) {
+                           return std::string(row.param.Enabled ? "enabled" : "disabled") +
+                                  (row.param.Selected ? "Selected" : "");
+                         });
 
 TEST_F(MenuPainter, CheckedRadioItemWithoutImageIsACircleWithADot) {
   auto* group = new QActionGroup(&Form);
