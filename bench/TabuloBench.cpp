@@ -8,6 +8,7 @@
 // resident memory in MiB.
 #include <sys/resource.h>
 
+#include <QAccessible>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include "platform/gui/TApplication.h"
 #include "settings/TOptionsForm.h"
 #include "toolkit/TComboBox.h"
+#include "toolkit/TCustomDBGrid.h"
 
 namespace {
 
@@ -114,6 +116,17 @@ int main(int argc, char** argv) {
 
   answer = QFileInfo(parser.value(fileOption)).absoluteFilePath();
   step("open", [&] { form.ffnen1Click(); });
+  // A screen reader reading cells by row and column: every field of the
+  // last, the middle and the first record, each read when asked for.
+  step("a11y_cells", [&] {
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(form.DBGrid1);
+    QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
+    if (!table) return;
+    const int rows = table->rowCount();
+    for (int row : {rows - 1, rows / 2, 0})
+      for (int column = 0; column < table->columnCount(); ++column)
+        if (QAccessibleInterface* cell = table->cellAt(row, column)) cell->text(QAccessible::Name);
+  });
   if (parser.isSet(sortOption)) {
     const int column = parser.value(sortOption).toInt();
     step("sort1", [&] { form.DBGrid1TitleClick(column); });

@@ -196,6 +196,8 @@ RECORDS = 60  # more than the grid shows at once
 
 
 class AccessibilityTreeTest(unittest.TestCase):
+    maxDiff = None
+
     def setUp(self):
         self.s = Session()
 
@@ -263,6 +265,8 @@ class AccessibilityTreeTest(unittest.TestCase):
 
 
 class GermanDialogsTest(unittest.TestCase):
+    maxDiff = None
+
     def setUp(self):
         self.s = Session()
 

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle("Windows");
   InstallFontSubstitutions();
-  if (saveChild) return RunSaveChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+  if (saveChild)
+    return RunSaveChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

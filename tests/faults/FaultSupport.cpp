@@ -19,8 +19,9 @@ QString& Problem() {
   return problem;
 }
 QString SystemText(const char* what) {
-  return QStringLiteral("%1 failed: %2 (the fault suite needs the super-user's right to mount, "
-                        "e.g. a root shell or CAP_SYS_ADMIN)")
+  return QStringLiteral(
+             "%1 failed: %2 (the fault suite needs the super-user's right to mount, "
+             "e.g. a root shell or CAP_SYS_ADMIN)")
       .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
 }
 }  // namespace
@@ -83,8 +84,8 @@ bool TSmallDisk::MakeReadOnly() {
 
 std::map<QString, QByteArray> FilesIn(const QString& folder) {
   std::map<QString, QByteArray> files;
-  for (const QFileInfo& info :
-       QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+  for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot)) {
     if (info.fileName() == TSmallDisk::FillerName()) continue;
     QFile f(info.filePath());
     files[info.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");

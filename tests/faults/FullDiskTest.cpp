@@ -35,7 +35,7 @@ TEST(FullDisk, TheAtomicWriterAtEverySize) {
   TSmallDisk disk(dir.filePath("disk"), 8 << 20);
   ASSERT_TRUE(disk.Mounted()) << disk.Error().toStdString();
   const QString target = disk.FilePath("out.csv");
-  const qint64 sizes[] = {1,    2,     100,   1000,       4095,       4096,           4097,
+  const qint64 sizes[] = {1,     2,     100,    1000,   4095,          4096,   4097,
                           10000, 65536, 262143, 262144, (1 << 20) + 3, 5 << 20};
   for (const qint64 size : sizes) {
     const qint64 pages = (size + Page - 1) / Page;
@@ -51,8 +51,10 @@ TEST(FullDisk, TheAtomicWriterAtEverySize) {
       } catch (const ETabuloError& e) {
         message = e.message();
       }
-      EXPECT_EQ(message, "Die Datei " + Native(target) + " kann nicht geschrieben werden. " + DiskFull);
-      EXPECT_EQ(FilesIn(disk.FilePath(".")), (std::map<QString, QByteArray>{{"out.csv", OldContent}}));
+      EXPECT_EQ(message,
+                "Die Datei " + Native(target) + " kann nicht geschrieben werden. " + DiskFull);
+      EXPECT_EQ(FilesIn(disk.FilePath(".")),
+                (std::map<QString, QByteArray>{{"out.csv", OldContent}}));
     }
     // With room the same write goes through: the disk was the only reason.
     disk.Unfill();
@@ -212,8 +214,8 @@ TEST(FullDisk, AFailedFirstOpenLeavesNothingToSave) {
     return std::optional(program.filePath("large.csv"));
   });
   const auto before = FilesIn(program.path());
-  for (void (TMainForm::*command)() :
-       {&TMainForm::Speichern1Click, &TMainForm::Speichernals1Click, &TMainForm::HTMLExport1Click}) {
+  for (void (TMainForm::*command)() : {&TMainForm::Speichern1Click, &TMainForm::Speichernals1Click,
+                                       &TMainForm::HTMLExport1Click}) {
     TMessageRecorder messages;
     RunGuarded([&] { (form.*command)(); });
     ASSERT_EQ(messages.Shown().size(), 1u);

@@ -83,9 +83,8 @@ TEST(KilledSave, TheFileIsOldOrNewAndNothingIsLeft) {
   qint64 saveMs = 0;
   {
     TChild child(program.path(), file);
-    ASSERT_TRUE(child.WaitFor("saving"))
-        << child.Process.errorString().toStdString() << " "
-        << child.Process.readAllStandardError().toStdString();
+    ASSERT_TRUE(child.WaitFor("saving")) << child.Process.errorString().toStdString() << " "
+                                         << child.Process.readAllStandardError().toStdString();
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(child.WaitFor("saved"));
