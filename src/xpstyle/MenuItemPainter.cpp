@@ -101,6 +101,12 @@ int PopupTextWidth(const TItemFacts& f, const TCanvas& canvas, int iconColumn) {
   return w;
 }
 
+// The menu bar's colour while painting: MenuBarColor when the component
+// draws the bar, else the working colour.
+TColor MenuBarShade(const TXPStyle& style) {
+  return style.DrawMenuBar() ? style.MenuBarColor() : style.WorkMenuBarColor;
+}
+
 }  // namespace
 
 QSize TXPStyle::MenuImageSize(TMenuItem* Item, TMainMenu* M) {
@@ -183,7 +189,7 @@ void TXPStyle::DrawTopItemSelection(QObject* Sender, TCanvas& C, bool RightToLef
   }
   // A soft shadow along the right edge.
   C.Polyline({{l, b - 1}, {l, t}, {rt - 8, t}, {rt - 8, b}});
-  const TColor d = WorkMenuBarColor;
+  const TColor d = MenuBarShade(*this);
   const struct {
     TRect Box;
     int Amount;
@@ -348,172 +354,224 @@ bool TXPStyle::CursorInRect(QWidget* Form, const TRect& R) {
   return p.x() >= R.Left && p.x() <= R.Right - 1 && p.y() >= R.Top && p.y() <= R.Bottom - 2;
 }
 
+// ---- DrawMenuItem, step by step ----
+
+namespace {
+
+// Where one item is composed and where it goes.
+struct TItemGeometry {
+  QPoint Origin;  // the buffer's top-left corner on the menu
+  QSize BufferSize;
+  TRect R;  // the item in the buffer
+  TRect IconRect, CheckRect, TextRect;
+};
+
+// Steps 1 and 2: the buffer, with four extra columns on the left that
+// cover the popup's margin; a menu-bar item has none.
+TItemGeometry PlaceBuffer(const TItemFacts& f, const TRect& ARect) {
+  TItemGeometry g;
+  g.Origin = QPoint(ARect.Left - 4, ARect.Top);
+  g.R = TRect(4, 0, ARect.Width() + 4, ARect.Height());
+  g.BufferSize = QSize(g.R.Right, g.R.Bottom);
+  if (f.TopLevel) {
+    g.R.Left = 0;
+    g.Origin.setX(ARect.Left);
+    g.R.Right -= 4;
+    g.BufferSize.setWidth(g.R.Right);
+    g.R.Bottom -= 1;
+  }
+  return g;
+}
+
+// Step 4: the icon bitmap; an image-list image replaces the item's own
+// bitmap.
+QImage ItemIcon(const TItemFacts& f) {
+  QImage icon;
+  if (f.HasBitmap()) icon = IconBitmap(f.Bitmap.width(), f.Bitmap.height(), f.Bitmap);
+  if (f.HasListImage())
+    icon = IconBitmap(f.Images->Width(), f.Images->Height(), f.Images->Image(f.ImageIndex));
+  return icon;
+}
+
+// Steps 5 to 7: the icon column, the check mark's box and the text
+// rectangle, from R and the icon's width.
+void PlaceIconCheckAndText(const TItemFacts& f, int iconW, int iw, TItemGeometry& g) {
+  const TRect& r = g.R;
+  const bool rtl = f.RightToLeft;
+  g.IconRect = rtl ? TRect(r.Right - iw, r.Top, r.Right, r.Bottom)
+                   : TRect(r.Left, r.Top, r.Left + iw, r.Bottom);
+
+  const TRect& icon = g.IconRect;
+  if (f.HasListImage() || f.HasBitmap()) {
+    g.CheckRect = TRect(icon.Left + 1, icon.Top + 2, icon.Right - 3, icon.Bottom - 2);
+  } else {
+    const int l = icon.Left + (icon.Width() - 10) / 2;
+    const int t = icon.Top + (icon.Height() - 10) / 2;
+    g.CheckRect = TRect(l, t, l + 10, t + 10);
+  }
+  if (iconW > iw) {
+    if (rtl)
+      g.CheckRect.Left = g.CheckRect.Right - iconW;
+    else
+      g.CheckRect.Right = g.CheckRect.Left + iconW;
+  }
+  if (f.TopLevel) g.CheckRect = g.CheckRect.Offset(0, -1);
+
+  TRect& text = g.TextRect;
+  text = TRect(0, r.Top, 0, r.Bottom);
+  if (!rtl) {
+    text.Left = f.TopLevel ? r.Left + 4 : r.Left + iw;
+    if (text.Left < r.Left + iconW) text.Left = r.Left + iconW + 4;
+    text.Right = r.Right;
+  } else {
+    text.Left = r.Left;
+    text.Right = f.TopLevel ? icon.Right - 4 : icon.Right - iw;
+    if (r.Right - iconW < text.Right) text.Right = r.Right - iconW - 8;
+  }
+  if (f.TopLevel) {
+    if (!f.HasListImage() && !f.HasBitmap())
+      text = r;
+    else if (rtl)
+      text.Right += 5;
+    else
+      text.Left -= 5;
+  }
+}
+
+// Step 8: the background. With DrawMenuBar the bar takes MenuBarColor, and
+// so does the bar right of the last item.
+void PaintItemBackground(TXPStyle& style, const TItemFacts& f, TCanvas& c, const TItemGeometry& g) {
+  const TRect& r = g.R;
+  c.SetBrushStyle(TBrushStyle::Solid);
+  if (f.TopLevel) {
+    const QColor bar = Rgb(MenuBarShade(style));
+    c.SetBrushColor(bar);
+    c.SetPenColor(bar);
+    c.FillRect(r);
+    if (style.DrawMenuBar()) {
+      QWidget* owner = f.MainMenu ? f.MainMenu->window() : nullptr;
+      if (f.LastTopLevel && f.RightToLeft)
+        c.Rectangle(3, r.Top, r.Right, r.Bottom);
+      else if (f.LastTopLevel)
+        c.Rectangle(r.Left, r.Top, (owner ? owner->width() : r.Right) + 5, r.Bottom);
+      else if (f.RightToLeft)
+        c.Rectangle(r.Left, r.Top, r.Right + 7, r.Bottom);
+    }
+  } else if (style.HighColor && style.Gradient()) {
+    style.DrawGradient(c, TRect(r.Left, r.Top, r.Right + 2, r.Bottom), f.RightToLeft);
+  } else {
+    c.SetBrushColor(Rgb(style.WorkColor));
+    c.FillRect(TRect(r.Left - 4, r.Top, r.Right, r.Bottom));
+    c.SetBrushColor(Rgb(style.WorkIconBackColor));
+    c.FillRect(g.IconRect);
+  }
+}
+
+// Steps 9 and 10: the selection, or the hot tracking of a menu-bar item.
+// True when the item counts as highlighted.
+bool PaintItemSelection(TXPStyle& style, TMenuItem* item, const TItemFacts& f, TCanvas& c,
+                        const TItemGeometry& g, bool selected) {
+  const TRect& r = g.R;
+  if (selected && style.DrawSelect()) {
+    c.SetBrushStyle(TBrushStyle::Solid);
+    if (f.TopLevel) {
+      style.DrawTopItemSelection(item, c, f.RightToLeft, style.MenuBarColor(), r);
+      return true;
+    }
+    if (!f.Enabled) return false;
+    const TRect s(r.Left, r.Top + 1, r.Right - (style.FlatMenu() ? 1 : 0), r.Bottom - 1);
+    c.SetBrushColor(Rgb(style.WorkSelectColor));
+    c.FillRect(s);
+    c.SetBrushStyle(TBrushStyle::Clear);
+    c.SetPenColor(Rgb(style.WorkSelectBorderColor));
+    c.RoundRect(s, 0, 0);
+    c.SetBrushStyle(TBrushStyle::Solid);
+    return true;
+  }
+  if (!selected && f.TopLevel && f.Enabled && style.IsNT && f.MainMenu &&
+      style.CursorInRect(f.MainMenu, r.Offset(g.Origin.x(), g.Origin.y()))) {
+    c.SetBrushStyle(TBrushStyle::Solid);
+    c.SetBrushColor(Rgb(style.WorkSelectColor));
+    c.SetPenColor(Rgb(style.WorkSelectBorderColor));
+    c.Rectangle(r.Left, r.Top, r.Right - 7, r.Bottom);
+    return true;
+  }
+  return false;
+}
+
+// Step 13: the separator's line at the rounded middle of the text
+// rectangle, 7 pixels in from the icon's side.
+void PaintSeparatorLine(const TXPStyle& style, const TItemFacts& f, TCanvas& c, const TRect& text) {
+  c.SetPenColor(Rgb(style.WorkSeparatorColor));
+  const int y = text.Top + RoundEven((text.Bottom - text.Top) / 2.0);
+  if (!f.RightToLeft) {
+    c.MoveTo(text.Left + 7, y);
+    c.LineTo(text.Right, y);
+  } else {
+    c.MoveTo(text.Left, y);
+    c.LineTo(text.Right - 7, y);
+  }
+}
+
+// Step 14: the caption (with its leading blank) and the shortcut, centred
+// on the height of a "W".
+void PaintItemCaption(TXPStyle& style, TMenuItem* item, const TItemFacts& f, TCanvas& c, TRect text,
+                      bool selected) {
+  unsigned format = 0;
+  if (!f.RightToLeft) {
+    text.Left += 3;
+  } else {
+    text.Right -= 3;
+    format = DT_RIGHT | DT_RTLREADING;
+  }
+  text.Top += (text.Height() - c.TextHeight(QStringLiteral("W"))) / 2;
+  style.DrawItemText(item, QLatin1Char(' ') + f.Caption, f.ShortCutText, c, text, selected,
+                     f.Enabled, f.Default, f.TopLevel, f.RightToLeft, style.Font(), format);
+}
+
+// Step 16: once the popup window has painted itself, its flat frame.
+void RequestFlatBorder(const TXPStyle& style, TMenuItem* item, const TItemFacts& f,
+                       TCanvas& target) {
+  if (!style.FlatMenu() || f.TopLevel || !ManagerInstance) return;
+  QWidget* window = target.Window();
+  if (!window)
+    ManagerInstance->PostBorderMessage(TXPStyleManager::MenuItemBorderMessage, 0, item);
+  else if (window != style.Form())
+    ManagerInstance->PostBorderMessage(TXPStyleManager::MenuWindowBorderMessage,
+                                       f.RightToLeft ? 1 : 0, window);
+}
+
+}  // namespace
+
 void TXPStyle::DrawMenuItem(TMenuItem* Sender, TCanvas& ACanvas, TRect ARect, bool Selected) {
   if (!Sender) return;
   const TItemFacts f = FactsOf(Sender);
-  const bool rtl = f.RightToLeft;
-
-  // The buffer: four extra columns on the left cover the popup's margin.
-  QPoint origin(ARect.Left - 4, ARect.Top);
-  TRect r(4, 0, ARect.Width() + 4, ARect.Height());
-  QSize bufferSize(r.Right, r.Bottom);
-  if (f.TopLevel) {
-    r.Left = 0;
-    origin.setX(ARect.Left);
-    r.Right -= 4;
-    bufferSize.setWidth(r.Right);
-    r.Bottom -= 1;
-  }
-  if (bufferSize.width() <= 0 || bufferSize.height() <= 0) return;
-  QImage buffer = NewBitmap(bufferSize.width(), bufferSize.height());
+  TItemGeometry g = PlaceBuffer(f, ARect);
+  if (g.BufferSize.width() <= 0 || g.BufferSize.height() <= 0) return;
+  QImage buffer = NewBitmap(g.BufferSize.width(), g.BufferSize.height());
   {
     TCanvas c(&buffer);
     c.SetBitsPerPixel(ACanvas.BitsPerPixel());
     if (ColorsChanged) ComputeWorkColors(c);
     c.SetFont(Font().Font);
     c.SetFontColor(Rgb(Font().Color));
-    r.Bottom += 1;
-    const QString text = QLatin1Char(' ') + f.Caption;
-
-    // The icon: an image-list image replaces the item's own bitmap.
-    QImage icon;
-    if (f.HasBitmap()) icon = IconBitmap(f.Bitmap.width(), f.Bitmap.height(), f.Bitmap);
-    if (f.HasListImage())
-      icon = IconBitmap(f.Images->Width(), f.Images->Height(), f.Images->Image(f.ImageIndex));
-    const bool hasImage = f.HasListImage() || f.HasBitmap();
+    g.R.Bottom += 1;
+    QImage icon = ItemIcon(f);
     const int iconW = icon.isNull() ? 0 : icon.width();
-    const int iw = IconWidth();
-
-    const TRect iconRect = rtl ? TRect(r.Right - iw, r.Top, r.Right, r.Bottom)
-                               : TRect(r.Left, r.Top, r.Left + iw, r.Bottom);
-    TRect checkRect;
-    if (hasImage) {
-      checkRect =
-          TRect(iconRect.Left + 1, iconRect.Top + 2, iconRect.Right - 3, iconRect.Bottom - 2);
-    } else {
-      const int l = iconRect.Left + (iconRect.Width() - 10) / 2;
-      const int t = iconRect.Top + (iconRect.Height() - 10) / 2;
-      checkRect = TRect(l, t, l + 10, t + 10);
-    }
-    if (iconW > iw) {
-      if (rtl)
-        checkRect.Left = checkRect.Right - iconW;
-      else
-        checkRect.Right = checkRect.Left + iconW;
-    }
-    if (f.TopLevel) checkRect = checkRect.Offset(0, -1);
-
-    TRect textRect(0, r.Top, 0, r.Bottom);
-    if (!rtl) {
-      textRect.Left = f.TopLevel ? r.Left + 4 : r.Left + iw;
-      if (textRect.Left < r.Left + iconW) textRect.Left = r.Left + iconW + 4;
-      textRect.Right = r.Right;
-    } else {
-      textRect.Left = r.Left;
-      textRect.Right = f.TopLevel ? iconRect.Right - 4 : iconRect.Right - iw;
-      if (r.Right - iconW < textRect.Right) textRect.Right = r.Right - iconW - 8;
-    }
-    if (f.TopLevel) {
-      if (!hasImage)
-        textRect = r;
-      else if (rtl)
-        textRect.Right += 5;
-      else
-        textRect.Left -= 5;
-    }
-
-    // Background.
-    c.SetBrushStyle(TBrushStyle::Solid);
-    if (f.TopLevel) {
-      if (DrawMenuBar()) WorkMenuBarColor = MenuBarColor();
-      const QColor bar = Rgb(WorkMenuBarColor);
-      c.SetBrushColor(bar);
-      c.SetPenColor(bar);
-      c.FillRect(r);
-      if (DrawMenuBar()) {
-        // The bar right of the last item takes the colour too.
-        QWidget* owner = f.MainMenu ? f.MainMenu->window() : nullptr;
-        if (f.LastTopLevel && rtl)
-          c.Rectangle(3, r.Top, r.Right, r.Bottom);
-        else if (f.LastTopLevel)
-          c.Rectangle(r.Left, r.Top, (owner ? owner->width() : r.Right) + 5, r.Bottom);
-        else if (rtl)
-          c.Rectangle(r.Left, r.Top, r.Right + 7, r.Bottom);
-      }
-    } else if (HighColor && Gradient()) {
-      DrawGradient(c, TRect(r.Left, r.Top, r.Right + 2, r.Bottom), rtl);
-    } else {
-      c.SetBrushColor(Rgb(WorkColor));
-      c.FillRect(TRect(r.Left - 4, r.Top, r.Right, r.Bottom));
-      c.SetBrushColor(Rgb(WorkIconBackColor));
-      c.FillRect(iconRect);
-    }
-
-    // Selection, and hot tracking of the menu bar.
-    bool highlighted = false;
-    if (Selected && DrawSelect()) {
-      c.SetBrushStyle(TBrushStyle::Solid);
-      if (f.TopLevel) {
-        DrawTopItemSelection(Sender, c, rtl, MenuBarColor(), r);
-        highlighted = true;
-      } else if (f.Enabled) {
-        const TRect s(r.Left, r.Top + 1, r.Right - (FlatMenu() ? 1 : 0), r.Bottom - 1);
-        c.SetBrushColor(Rgb(WorkSelectColor));
-        c.FillRect(s);
-        c.SetBrushStyle(TBrushStyle::Clear);
-        c.SetPenColor(Rgb(WorkSelectBorderColor));
-        c.RoundRect(s, 0, 0);
-        c.SetBrushStyle(TBrushStyle::Solid);
-        highlighted = true;
-      }
-    } else if (!Selected && f.TopLevel && f.Enabled && IsNT && f.MainMenu &&
-               CursorInRect(f.MainMenu, r.Offset(origin.x(), origin.y()))) {
-      c.SetBrushStyle(TBrushStyle::Solid);
-      c.SetBrushColor(Rgb(WorkSelectColor));
-      c.SetPenColor(Rgb(WorkSelectBorderColor));
-      c.Rectangle(r.Left, r.Top, r.Right - 7, r.Bottom);
-      highlighted = true;
-    }
-
+    PlaceIconCheckAndText(f, iconW, IconWidth(), g);
+    PaintItemBackground(*this, f, c, g);
+    const bool highlighted = PaintItemSelection(*this, Sender, f, c, g, Selected);
     if (f.Checked || f.RadioItem)
-      DrawCheckMark(Sender, Selected, checkRect, c, hasImage, f.Enabled);
+      DrawCheckMark(Sender, Selected, g.CheckRect, c, f.HasListImage() || f.HasBitmap(), f.Enabled);
     if (iconW > 0)
-      DrawItemIcon(Sender, c, rtl, f.TopLevel, f.Checked, f.Enabled, false, Selected || highlighted,
-                   iconRect, icon);
-
-    if (f.Separator) {
-      c.SetPenColor(Rgb(WorkSeparatorColor));
-      const int y = textRect.Top + RoundEven((textRect.Bottom - textRect.Top) / 2.0);
-      if (!rtl) {
-        c.MoveTo(textRect.Left + 7, y);
-        c.LineTo(textRect.Right, y);
-      } else {
-        c.MoveTo(textRect.Left, y);
-        c.LineTo(textRect.Right - 7, y);
-      }
-    } else {
-      unsigned format = 0;
-      if (!rtl) {
-        textRect.Left += 3;
-      } else {
-        textRect.Right -= 3;
-        format = DT_RIGHT | DT_RTLREADING;
-      }
-      textRect.Top += (textRect.Height() - c.TextHeight(QStringLiteral("W"))) / 2;
-      DrawItemText(Sender, text, f.ShortCutText, c, textRect, Selected, f.Enabled, f.Default,
-                   f.TopLevel, rtl, Font(), format);
-    }
+      DrawItemIcon(Sender, c, f.RightToLeft, f.TopLevel, f.Checked, f.Enabled, false,
+                   Selected || highlighted, g.IconRect, icon);
+    if (f.Separator)
+      PaintSeparatorLine(*this, f, c, g.TextRect);
+    else
+      PaintItemCaption(*this, Sender, f, c, g.TextRect, Selected);
   }
-  ACanvas.BitBlt(origin.x(), origin.y(), buffer.width(), buffer.height(), buffer, 0, 0,
+  ACanvas.BitBlt(g.Origin.x(), g.Origin.y(), buffer.width(), buffer.height(), buffer, 0, 0,
                  TRasterOp::SrcCopy);
-
-  // Ask for the flat frame of the popup window once it has painted itself.
-  if (FlatMenu() && !f.TopLevel && ManagerInstance) {
-    QWidget* window = ACanvas.Window();
-    if (!window)
-      ManagerInstance->PostBorderMessage(TXPStyleManager::MenuItemBorderMessage, 0, Sender);
-    else if (window != Form())
-      ManagerInstance->PostBorderMessage(TXPStyleManager::MenuWindowBorderMessage, rtl ? 1 : 0,
-                                         window);
-  }
+  RequestFlatBorder(*this, Sender, f, ACanvas);
 }

@@ -196,6 +196,19 @@ TEST_F(MenuPainter, CaptionStartsAfterTheLeadingBlank) {
   EXPECT_COLOR(bar, 1, 1, Q(Style->WorkMenuBarColor));
 }
 
+TEST_F(MenuPainter, DrawMenuBarPaintsTheBarColourWithoutChangingTheWorkingColours) {
+  Style->SetDrawMenuBar(true);
+  Style->SetMenuBarColor(RGBColor(10, 120, 30));
+  Style->ComputeWorkColors(32);
+  ASSERT_EQ(Style->WorkMenuBarColor, clBtnFaceValue);  // the system colours' choice
+  const QImage bar = Draw(File, 60, 19);
+  EXPECT_COLOR(bar, 1, 1, QColor(10, 120, 30));
+  // A selected bar item takes its soft shadow from the same colour.
+  const QImage open = Draw(File, 60, 19, true);
+  EXPECT_COLOR(open, 58, 0, QColor(0, 112, 20));  // darkened by 10, green by 2 less
+  EXPECT_EQ(Style->WorkMenuBarColor, clBtnFaceValue);
+}
+
 // ---- Check marks ----
 
 struct CheckCase {
