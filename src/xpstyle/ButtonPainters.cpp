@@ -124,108 +124,141 @@ TFaceColors PushFaceColors(const TXPStyle& style, TColor parent, bool parentFace
           focused ? LightenColor(style.WorkSelectBorderColor, 60) : clBtnShadowValue};
 }
 
+// ---- The speed button's steps ----
+
+// Step 1: a flat button whose mouse-left notice went missing stops looking
+// hot (the one record field a painter keeps up to date).
+void RecheckHot(TControlSubClass& record, const TSpeedButton& button, const TRect& r) {
+  if (!button.Flat() || !record.Hot) return;
+  const QPoint p = button.mapFromGlobal(QCursor::pos());
+  record.Hot = p.x() >= r.Left && p.x() <= r.Right && p.y() >= r.Top && p.y() <= r.Bottom;
+}
+
+// Step 2: face F and frame B for hot, resting, down and disabled buttons.
+TFaceColors SpeedFaceColors(const TXPStyle& style, const TSpeedButton& button, bool hot) {
+  const TColor parent = ParentColor(&button);
+  const bool parentFace = Tag(&button) == 1000;
+  TColor f, b;
+  if (hot) {
+    f = LightenColor(parentFace ? parent : clBtnFaceValue, style.ControlHotTintLevel);
+    if (button.Flat()) f = style.WorkSelectColor;
+    b = LightenColor(style.WorkSelectBorderColor, 60);
+  } else {
+    f = parentFace ? LightenColor(parent, style.ControlTintLevel) : style.WorkIconBackColor;
+    if (button.Flat()) f = parent;
+    b = clBtnShadowValue;
+  }
+  if (button.Down()) {
+    f = hot ? style.WorkCheckedAreaSelectColor : style.WorkCheckedAreaColor;
+    b = style.WorkSelectBorderColor;
+  }
+  if (!button.isEnabled()) b = clBtnShadowValue;
+  return {f, b};
+}
+
+// Steps 4 to 6: the see-through tint, the face and the outline.
+void PaintSpeedFace(const TXPStyle& style, const TSpeedButton& button, TCanvas& c, const TRect& r,
+                    TFaceColors colors, bool hot) {
+  const bool flat = button.Flat(), transparent = button.Transparent(), down = button.Down();
+  const TColor f = colors.Face;
+  if ((down || hot) && transparent && r.Width() > 0 && r.Height() > 0) {
+    // The background shows through, darkened by the tint.
+    const bool deep = c.BitsPerPixel() > 16;
+    const TColor tint = flat ? (deep ? LightenColor(style.WorkSelectColor, 20) : f)
+                             : (deep ? LightenColor(f, 5) : f);
+    QImage scratch = NewBitmap(r.Width(), r.Height());
+    scratch.fill(Rgb(tint));
+    c.BitBlt(r.Left, r.Top, r.Width(), r.Height(), scratch, 0, 0, TRasterOp::SrcAnd);
+  }
+  c.SetBrushStyle(TBrushStyle::Solid);
+  c.SetBrushColor(Rgb(f));
+  // Navigator buttons are always filled.
+  const bool navButton = qstrcmp(button.metaObject()->className(), "TNavButton") == 0;
+  if (!transparent || navButton) c.FillRect(r);
+
+  c.SetPenStyle(TPenStyle::Solid);
+  c.SetPenColor(flat && !transparent && !down && !hot ? Rgb(f) : Lighten(colors.Border, 30));
+  if (transparent) c.SetBrushStyle(TBrushStyle::Clear);
+  if (!(transparent && flat && !hot && !down)) c.Rectangle(r);
+}
+
+// Step 7: an enabled button's pressed, hot or raised edge.
+void PaintSpeedEdges(const TXPStyle& style, const TSpeedButton& button, TCanvas& c, const TRect& r,
+                     TColor b, bool hot, bool pressed) {
+  if (!button.isEnabled()) return;
+  if (button.Flat()) {
+    if (pressed || button.Down()) {
+      c.SetPenColor(Rgb(b));
+      c.Rectangle(r);
+      c.SetPenColor(Darken(b, 50));
+      SunkenEdge(c, r);
+    } else if (hot) {
+      c.SetPenColor(Rgb(style.WorkSelectBorderColor));
+      c.Rectangle(r);
+    }
+    return;
+  }
+  c.SetPenColor(Darken(b, 50));
+  if (pressed || button.Down())
+    SunkenEdge(c, r);
+  else
+    c.Polyline({{r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}});
+}
+
+// Step 9: the glyph cell for the state: 1; 2 disabled, 3 pressed, 4 down
+// (as far as the glyph has cells).
+int SpeedGlyphCell(const TSpeedButton& button, int numGlyphs, bool pressed) {
+  int cell = 1;
+  if (!button.isEnabled() && numGlyphs > 1) cell = 2;
+  if (pressed && numGlyphs > 2) cell = 3;
+  if (button.Down() && numGlyphs > 3) cell = 4;
+  return cell;
+}
+
+// Steps 8 to 12: caption size, glyph cell, layout (glyph left and right
+// change places right to left), glyph and caption.
+void PaintSpeedGlyphAndCaption(TXPStyle& style, TControlSubClass& record, TSpeedButton& button,
+                               TCanvas& c, const TRect& r, unsigned format) {
+  const bool rtl = button.isRightToLeft(), enabled = button.isEnabled();
+  const TStyleFont font = ControlFont(&button);
+  const QString caption = button.text();
+  c.SetFont(font.Font);
+  const QSize text = CaptionSize(c, caption, rtl);
+
+  const int numGlyphs = std::max(1, button.NumGlyphs());
+  const QPixmap& glyph = button.Glyph();
+  const int gw = glyph.width() / numGlyphs, gh = glyph.height();
+  const int spacing = caption.isEmpty() ? 0 : button.Spacing();
+  QImage g = GlyphCell(glyph, numGlyphs, SpeedGlyphCell(button, numGlyphs, record.LButtonDown));
+
+  int layout = IntProperty(&button, "Layout", blGlyphLeft);
+  if (rtl && layout == blGlyphLeft)
+    layout = blGlyphRight;
+  else if (rtl && layout == blGlyphRight)
+    layout = blGlyphLeft;
+  const TGlyphLayout rects =
+      LayOut(layout, r.Width(), r.Height(), gw, gh, text.width(), text.height(), spacing, -1);
+  style.DrawItemIcon(&button, c, rtl, false, button.Down() || record.LButtonDown, enabled,
+                     record.Focused, record.Hot, rects.Glyph.Offset(r.Left, r.Top), g);
+  style.DrawItemText(&button, caption, QString(), c, rects.Text.Offset(r.Left, r.Top), false,
+                     enabled, false, false, rtl, font, format);
+}
+
 }  // namespace
 
 void PaintSpeedButton(TControlSubClass& Record, TCanvas& Canvas) {
   auto* button = qobject_cast<TSpeedButton*>(Record.Control.data());
   TXPStyle* style = Record.Component;
   if (!button || !style) return;
-  TCanvas& c = Canvas;
   const TRect r = TRect::FromQRect(button->rect());
-  const int w = r.Width(), h = r.Height();
-  const bool flat = button->Flat(), transparent = button->Transparent(), down = button->Down();
-  const bool enabled = button->isEnabled(), rtl = button->isRightToLeft();
-  const TColor parent = ParentColor(button);
-  const int tag = Tag(button);
-
-  // A flat button whose mouse-left notice went missing stops looking hot.
-  if (flat && Record.Hot) {
-    const QPoint p = button->mapFromGlobal(QCursor::pos());
-    Record.Hot = p.x() >= r.Left && p.x() <= r.Right && p.y() >= r.Top && p.y() <= r.Bottom;
-  }
+  RecheckHot(Record, *button, r);
   const bool hot = Record.Hot;
-
-  TColor f, b;
-  if (hot) {
-    f = LightenColor(tag == 1000 ? parent : clBtnFaceValue, style->ControlHotTintLevel);
-    if (flat) f = style->WorkSelectColor;
-    b = LightenColor(style->WorkSelectBorderColor, 60);
-  } else {
-    f = tag == 1000 ? LightenColor(parent, style->ControlTintLevel) : style->WorkIconBackColor;
-    if (flat) f = parent;
-    b = clBtnShadowValue;
-  }
-  if (down) {
-    f = hot ? style->WorkCheckedAreaSelectColor : style->WorkCheckedAreaColor;
-    b = style->WorkSelectBorderColor;
-  }
-  if (!enabled) b = clBtnShadowValue;
+  const TFaceColors colors = SpeedFaceColors(*style, *button, hot);
   unsigned format = DT_CENTER | DT_VCENTER;
-  if (rtl) format |= DT_RTLREADING;
-
-  // See-through face: the background darkened by a tint.
-  if ((down || hot) && transparent && w > 0 && h > 0) {
-    const bool deep = c.BitsPerPixel() > 16;
-    const TColor tint = flat ? (deep ? LightenColor(style->WorkSelectColor, 20) : f)
-                             : (deep ? LightenColor(f, 5) : f);
-    QImage scratch = NewBitmap(w, h);
-    scratch.fill(Rgb(tint));
-    c.BitBlt(r.Left, r.Top, w, h, scratch, 0, 0, TRasterOp::SrcAnd);
-  }
-  c.SetBrushStyle(TBrushStyle::Solid);
-  c.SetBrushColor(Rgb(f));
-  // Navigator buttons are always filled.
-  const bool navButton = qstrcmp(button->metaObject()->className(), "TNavButton") == 0;
-  if (!transparent || navButton) c.FillRect(r);
-
-  c.SetPenStyle(TPenStyle::Solid);
-  c.SetPenColor(flat && !transparent && !down && !hot ? Rgb(f) : Lighten(b, 30));
-  if (transparent) c.SetBrushStyle(TBrushStyle::Clear);
-  if (!(transparent && flat && !hot && !down)) c.Rectangle(r);
-
-  if (enabled) {
-    if (flat) {
-      if (Record.LButtonDown || down) {
-        c.SetPenColor(Rgb(b));
-        c.Rectangle(r);
-        c.SetPenColor(Darken(b, 50));
-        SunkenEdge(c, r);
-      } else if (hot) {
-        c.SetPenColor(Rgb(style->WorkSelectBorderColor));
-        c.Rectangle(r);
-      }
-    } else {
-      c.SetPenColor(Darken(b, 50));
-      if (Record.LButtonDown || down)
-        SunkenEdge(c, r);
-      else
-        c.Polyline({{r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}});
-    }
-  }
-
-  const TStyleFont font = ControlFont(button);
-  const QString caption = button->text();
-  c.SetFont(font.Font);
-  const QSize text = CaptionSize(c, caption, rtl);
-  const int numGlyphs = std::max(1, button->NumGlyphs());
-  const QPixmap& glyph = button->Glyph();
-  const int gw = glyph.width() / numGlyphs, gh = glyph.height();
-  const int spacing = caption.isEmpty() ? 0 : button->Spacing();
-  int cell = 1;
-  if (!enabled && numGlyphs > 1) cell = 2;
-  if (Record.LButtonDown && numGlyphs > 2) cell = 3;
-  if (down && numGlyphs > 3) cell = 4;
-  QImage g = GlyphCell(glyph, numGlyphs, cell);
-  int layout = IntProperty(button, "Layout", blGlyphLeft);
-  if (rtl && layout == blGlyphLeft)
-    layout = blGlyphRight;
-  else if (rtl && layout == blGlyphRight)
-    layout = blGlyphLeft;
-  const TGlyphLayout rects = LayOut(layout, w, h, gw, gh, text.width(), text.height(), spacing, -1);
-  style->DrawItemIcon(button, c, rtl, false, down || Record.LButtonDown, enabled, Record.Focused,
-                      hot, rects.Glyph.Offset(r.Left, r.Top), g);
-  style->DrawItemText(button, caption, QString(), c, rects.Text.Offset(r.Left, r.Top), false,
-                      enabled, false, false, rtl, font, format);
+  if (button->isRightToLeft()) format |= DT_RTLREADING;
+  PaintSpeedFace(*style, *button, Canvas, r, colors, hot);
+  PaintSpeedEdges(*style, *button, Canvas, r, colors.Border, hot, Record.LButtonDown);
+  PaintSpeedGlyphAndCaption(*style, Record, *button, Canvas, r, format);
 }
 
 void PaintButton(TControlSubClass& Record, TCanvas& Canvas) {

@@ -57,31 +57,37 @@ void PaintEdit(TControlSubClass& Record, TCanvas& Canvas) {
   Canvas.Rectangle(TRect::FromQRect(control->rect()));
 }
 
-void PaintComboBox(TControlSubClass& Record, TCanvas& Canvas) {
-  QWidget* control = Record.Control;
-  TXPStyle* style = Record.Component;
-  if (!control || !style) return;
-  TCanvas& c = Canvas;
-  const TRect client = TRect::FromQRect(control->rect());
-  const QColor colour = Rgb(ControlColor(control)), parent = Rgb(ParentColor(control));
-  const bool hot = Record.Hot, focused = Record.Focused;
-  const bool rtl = control->isRightToLeft();
+namespace {
 
-  QColor a = control->isEnabled() ? QColor(Qt::black) : QColor(Qt::white);
-  QColor b, k;
-  if (hot) {
-    b = Rgb(style->WorkSelectBorderColor);
-    k = Rgb(style->WorkSelectColor);
+// The combo box's three colours: arrow A, frame B and button K.
+struct TComboColors {
+  QColor Arrow, Frame, Button;
+};
+
+// Steps 1 and 2: the colours at rest, hot or focused.
+TComboColors ComboColors(const TXPStyle& style, const TControlSubClass& record,
+                         const QWidget* control) {
+  TComboColors k;
+  k.Arrow = control->isEnabled() ? QColor(Qt::black) : QColor(Qt::white);
+  if (record.Hot) {
+    k.Frame = Rgb(style.WorkSelectBorderColor);
+    k.Button = Rgb(style.WorkSelectColor);
   } else {
-    b = colour;
-    k = Tag(control) == 1000 ? Lighten(parent, style->ControlTintLevel)
-                             : Rgb(SysColorValue(clBtnFace));
+    k.Frame = Rgb(ControlColor(control));
+    k.Button = Tag(control) == 1000 ? Lighten(ParentColor(control), style.ControlTintLevel)
+                                    : Rgb(SysColorValue(clBtnFace));
   }
-  if (!hot && focused) {
-    b = Lighten(style->WorkSelectBorderColor, 60);
-    k = Rgb(style->WorkCheckedAreaColor);
+  if (!record.Hot && record.Focused) {
+    k.Frame = Lighten(style.WorkSelectBorderColor, 60);
+    k.Button = Rgb(style.WorkCheckedAreaColor);
   }
+  return k;
+}
 
+// Steps 3 to 6: the outer ring in the parent's colour, then the frame in
+// the control's colour and in B; returns the frame's rectangle.
+TRect PaintComboFrame(TCanvas& c, const TRect& client, const QColor& colour, const QColor& parent,
+                      const QColor& frame, bool hotOrFocused) {
   TRect r = client;
   c.SetBrushStyle(TBrushStyle::Solid);
   c.SetBrushColor(parent);
@@ -93,35 +99,31 @@ void PaintComboBox(TControlSubClass& Record, TCanvas& Canvas) {
   c.LineTo(r.Right, r.Top);
   r.Top += 1;
   r.Bottom -= 1;
-  if (hot || focused) r = r.Inflated(1, 1);
+  if (hotOrFocused) r = r.Inflated(1, 1);
   c.SetBrushColor(colour);
   c.FrameRect(r);
   r.Bottom += 1;
-  c.SetBrushColor(b);
+  c.SetBrushColor(frame);
   c.FrameRect(r);
+  return r;
+}
 
-  auto* combo = qobject_cast<QComboBox*>(control);
-  if (combo && combo->view() && combo->view()->isVisible()) {
-    b = Rgb(style->WorkSelectBorderColor);
-    a = Qt::white;
-    k = Rgb(style->WorkCheckedAreaSelectColor);
-  }
-  if (IntProperty(control, "Style", csDropDownList) == csSimple) return;
-
-  // The drop-down button, a strip in the control's colour between it and
-  // the text, and the arrow.
+// Steps 9 and 10: the drop-down button inside the frame, and a 5-pixel
+// strip in the control's colour with a line in B between it and the text.
+void PaintComboButton(TCanvas& c, TRect r, const QColor& colour, const TComboColors& k, bool rtl,
+                      bool hotOrFocused) {
   r = r.Inflated(-1, -1);
   if (rtl)
     r.Right = r.Left + ComboThumbWidth + 1;
   else
     r.Left = r.Right - ComboThumbWidth - 1;
-  if (hot || focused) {
+  if (hotOrFocused) {
     if (rtl)
       r.Right += 2;
     else
       r.Left -= 1;
   }
-  c.SetBrushColor(k);
+  c.SetBrushColor(k.Button);
   c.FillRect(r);
   int lineX;
   if (rtl) {
@@ -133,16 +135,43 @@ void PaintComboBox(TControlSubClass& Record, TCanvas& Canvas) {
   }
   c.SetBrushColor(colour);
   c.FillRect(r);
-  c.SetPenColor(b);
+  c.SetPenColor(k.Frame);
   c.MoveTo(lineX, r.Top);
   c.LineTo(lineX, r.Bottom);
+}
 
+// Step 11: a downward triangle of 5, 3 and 1 pixels.
+void PaintComboArrow(TCanvas& c, const TRect& client, const QColor& arrow, bool rtl) {
   const int x0 = rtl ? client.Left + 5 : client.Right - 10;
-  c.SetPenColor(a);
+  c.SetPenColor(arrow);
   for (int row = 0; row < 3; ++row) {
     c.MoveTo(x0 + row, client.Top + 10 + row);
     c.LineTo(x0 + 5 - row, client.Top + 10 + row);
   }
+}
+
+}  // namespace
+
+void PaintComboBox(TControlSubClass& Record, TCanvas& Canvas) {
+  QWidget* control = Record.Control;
+  TXPStyle* style = Record.Component;
+  if (!control || !style) return;
+  const TRect client = TRect::FromQRect(control->rect());
+  const QColor colour = Rgb(ControlColor(control));
+  const bool hotOrFocused = Record.Hot || Record.Focused;
+  const bool rtl = control->isRightToLeft();
+  TComboColors k = ComboColors(*style, Record, control);
+  const TRect frame =
+      PaintComboFrame(Canvas, client, colour, Rgb(ParentColor(control)), k.Frame, hotOrFocused);
+  // Step 7: an open list shows in the button.
+  auto* combo = qobject_cast<QComboBox*>(control);
+  if (combo && combo->view() && combo->view()->isVisible())
+    k = {QColor(Qt::white), Rgb(style->WorkSelectBorderColor),
+         Rgb(style->WorkCheckedAreaSelectColor)};
+  // Step 8: the simple style has no button.
+  if (IntProperty(control, "Style", csDropDownList) == csSimple) return;
+  PaintComboButton(Canvas, frame, colour, k, rtl, hotOrFocused);
+  PaintComboArrow(Canvas, client, k.Arrow, rtl);
 }
 
 void PaintLookupComboBox(TControlSubClass& /*Record*/, TCanvas& /*Canvas*/) {
@@ -202,78 +231,120 @@ void PaintPanel(TControlSubClass& Record, TCanvas& Canvas) {
   }
 }
 
+namespace {
+
+// What the group box's steps share: the client rectangle C, the caption's
+// height h (of a blank when empty) and width w, and the colours.
+struct TGroupBoxPaint {
+  TCanvas& C;
+  TRect Client;
+  QString Caption;
+  int H, W, H2;
+  QColor Colour, Parent, Dark, Light;
+  bool Ctl3D, RightToLeft;
+};
+
+// Step 2: erase the frame the group box drew itself.
+void EraseOwnFrame(const TGroupBoxPaint& p) {
+  TRect r = p.Client.Inflated(-1, -1);
+  r.Top += p.H - 1;
+  p.C.SetBrushStyle(TBrushStyle::Clear);
+  p.C.SetPenColor(p.Colour);
+  p.C.Rectangle(r);
+}
+
+// Step 3: the flat frame from half the caption's height down.
+void PaintFlatFrame(const TGroupBoxPaint& p) {
+  TRect r = p.Client;
+  r.Top += p.H2 - 1;
+  p.C.SetPenColor(p.Colour);
+  p.C.MoveTo(r.Left + 1, r.Top);
+  p.C.LineTo(r.Left + 1, r.Bottom);
+  if (p.Ctl3D)
+    p.C.Frame3D(r, p.Light, p.Dark, 1);
+  else
+    p.C.Frame3D(r, p.Dark, p.Dark, 1);
+}
+
+// Step 4: the band above the frame takes the parent's colour.
+void ClearBandAboveFrame(const TGroupBoxPaint& p) {
+  TRect r = p.Client;
+  r.Bottom = p.Client.Top + p.H2 + 1;
+  p.C.SetBrushStyle(TBrushStyle::Solid);
+  p.C.SetBrushColor(p.Parent);
+  p.C.SetPenColor(p.Parent);
+  p.C.FillRect(r);
+}
+
+// Step 5: the caption's rectangle, 9 pixels in from the left (or right).
+TRect CaptionRect(const TGroupBoxPaint& p) {
+  TRect k;
+  if (p.RightToLeft) {
+    p.C.SetTextFlags(p.C.TextFlags() | ETO_RTLREADING);
+    k.Right = p.Client.Right - 9;
+    k.Left = k.Right - p.W;
+  } else {
+    k.Left = p.Client.Left + 9;
+    k.Right = k.Left + p.W;
+  }
+  k.Top = p.Client.Top;
+  k.Bottom = p.Client.Top + p.H;
+  return k;
+}
+
+// Steps 6 to 8: clear behind the caption and at the right edge, then the
+// caption itself.
+void PaintCaption(const TGroupBoxPaint& p, const TRect& k) {
+  const int top = p.Client.Top + p.H2 + 1;
+  p.C.SetBrushColor(p.Colour);
+  p.C.FillRect(TRect(k.Left, top, k.Right, top + p.H2 + 1));
+  p.C.SetPenColor(p.Colour);
+  p.C.MoveTo(p.Client.Right - 2, top);
+  p.C.LineTo(p.Client.Right - 2, k.Bottom);
+  p.C.SetBrushStyle(TBrushStyle::Clear);
+  if (p.RightToLeft) p.C.SetTextFlags(p.C.TextFlags() | ETO_RTLREADING);
+  p.C.TextRect(k, k.Left, k.Top, p.Caption);
+}
+
+// Step 9: the top edge of the frame, left and right of the caption.
+void PaintTopEdge(const TGroupBoxPaint& p, const TRect& k) {
+  const int y = p.Client.Top + p.H2 + 1;
+  p.C.SetPenColor(p.Ctl3D ? p.Light : p.Dark);
+  p.C.MoveTo(p.Client.Left, y);
+  p.C.LineTo(k.Left, y);
+  p.C.MoveTo(k.Right, y);
+  p.C.LineTo(p.Client.Right - 1, y);
+}
+
+}  // namespace
+
 void PaintGroupBox(TControlSubClass& Record, TCanvas& Canvas) {
   auto* box = qobject_cast<QGroupBox*>(Record.Control.data());
   if (!box || Record.LastMessage != WM_PAINT) return;
-  TCanvas& c = Canvas;
-  const TRect client = TRect::FromQRect(box->rect());
-  const QString caption = box->title();
-  const QColor colour = Rgb(ControlColor(box)), parent = Rgb(ParentColor(box));
-  const QColor d = Darken(colour, 60), l = Lighten(colour, 60);
-  const bool ctl3D = Ctl3D(box);
-  const bool rtl = box->isRightToLeft();
+  // Step 1: the control's font.
   const TStyleFont font = ControlFont(box);
-
-  c.SetFont(font.Font);
-  c.SetFontColor(Rgb(font.Color));
-  const int h = c.TextHeight(caption.isEmpty() ? QStringLiteral(" ") : caption);
-  const int w = c.TextWidth(caption);
-  const int h2 = h / 2;
-  c.SetPenStyle(TPenStyle::Solid);
-
-  // Erase the frame the group box drew itself.
-  TRect r = client.Inflated(-1, -1);
-  r.Top += h - 1;
-  c.SetBrushStyle(TBrushStyle::Clear);
-  c.SetPenColor(colour);
-  c.Rectangle(r);
-
-  // The flat frame.
-  r = client;
-  r.Top += h2 - 1;
-  c.SetPenColor(colour);
-  c.MoveTo(r.Left + 1, r.Top);
-  c.LineTo(r.Left + 1, r.Bottom);
-  if (ctl3D)
-    c.Frame3D(r, l, d, 1);
-  else
-    c.Frame3D(r, d, d, 1);
-
-  // The band above the frame takes the parent's colour.
-  r = client;
-  r.Bottom = client.Top + h2 + 1;
-  c.SetBrushStyle(TBrushStyle::Solid);
-  c.SetBrushColor(parent);
-  c.SetPenColor(parent);
-  c.FillRect(r);
-
-  TRect k;
-  if (rtl) {
-    c.SetTextFlags(c.TextFlags() | ETO_RTLREADING);
-    k.Right = client.Right - 9;
-    k.Left = k.Right - w;
-  } else {
-    k.Left = client.Left + 9;
-    k.Right = k.Left + w;
-  }
-  k.Top = client.Top;
-  k.Bottom = client.Top + h;
-
-  c.SetBrushColor(colour);
-  c.FillRect(TRect(k.Left, client.Top + h2 + 1, k.Right, client.Top + h2 + 1 + h2 + 1));
-  c.SetPenColor(colour);
-  c.MoveTo(client.Right - 2, client.Top + h2 + 1);
-  c.LineTo(client.Right - 2, k.Bottom);
-
-  c.SetBrushStyle(TBrushStyle::Clear);
-  if (rtl) c.SetTextFlags(c.TextFlags() | ETO_RTLREADING);
-  c.TextRect(k, k.Left, k.Top, caption);
-
-  // The top edge of the frame, left and right of the caption.
-  const int y = client.Top + h2 + 1;
-  c.SetPenColor(ctl3D ? l : d);
-  c.MoveTo(client.Left, y);
-  c.LineTo(k.Left, y);
-  c.MoveTo(k.Right, y);
-  c.LineTo(client.Right - 1, y);
+  Canvas.SetFont(font.Font);
+  Canvas.SetFontColor(Rgb(font.Color));
+  Canvas.SetPenStyle(TPenStyle::Solid);
+  const QString caption = box->title();
+  const QColor colour = Rgb(ControlColor(box));
+  const int h = Canvas.TextHeight(caption.isEmpty() ? QStringLiteral(" ") : caption);
+  const TGroupBoxPaint p{Canvas,
+                         TRect::FromQRect(box->rect()),
+                         caption,
+                         h,
+                         Canvas.TextWidth(caption),
+                         h / 2,
+                         colour,
+                         Rgb(ParentColor(box)),
+                         Darken(colour, 60),
+                         Lighten(colour, 60),
+                         Ctl3D(box),
+                         box->isRightToLeft()};
+  EraseOwnFrame(p);
+  PaintFlatFrame(p);
+  ClearBandAboveFrame(p);
+  const TRect k = CaptionRect(p);
+  PaintCaption(p, k);
+  PaintTopEdge(p, k);
 }
