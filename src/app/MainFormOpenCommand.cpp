@@ -106,16 +106,19 @@ void TMainForm::OpenFile(const QString& fileName) {
 }
 
 void TMainForm::LoadFile(const QString& fileName) {
-  // Set once the controls are enabled again (they report the table's state
-  // to the status bar), and only when the load completed.
+  // Once the controls are enabled again, and only when the load completed:
+  // the grid has made its columns anew for the new table and the status
+  // bar shows the table's state, so the widths and the status come last.
   bool completed = false;
-  struct TStatusWhenCompleted {
+  struct TWhenCompleted {
     TMainForm* Form;
     const bool& Completed;
-    ~TStatusWhenCompleted() {
-      if (Completed) Form->SetStatusText(CsvImportTexts::StatusUnsaved);
+    ~TWhenCompleted() {
+      if (!Completed) return;
+      Form->SetGridColumnWidths(100);
+      Form->SetStatusText(CsvImportTexts::StatusUnsaved);
     }
-  } status{this, completed};
+  } whenCompleted{this, completed};
 
   // Save writes the file the loaded table came from: the chosen file
   // becomes the document's file (OpenDialog1's) only once it is loaded.
@@ -139,7 +142,6 @@ void TMainForm::LoadFile(const QString& fileName) {
   // The work table returns to the order the file was written in.
   load.Commit(*Table1);
   SetDocumentEncoding(text.Encoding());
-  SetGridColumnWidths(100);
   setWindowTitle(CsvImportTexts::Caption(AppTitle, fileName));
   FieldCount = fieldCount;
   OpenDialog1->FileName = fileName;

@@ -67,7 +67,10 @@ TEST_F(MainFormTest, OpenLoadsTheFileWithCaptionFieldCountAndProgress) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(Form->StatusText(), "Ungespeichert");
   EXPECT_TRUE(Form->RecordPosted);
-  EXPECT_EQ(Form->Table1->RecNo(), 4);  // the last line appended is the current record
+  EXPECT_EQ(Form->Table1->RecNo(), 4);         // the last line appended is the current record
+  ASSERT_EQ(Form->DBGrid1->ColumnCount(), 5);  // ID and four fields
+  for (int i = 0; i < Form->DBGrid1->ColumnCount(); ++i)
+    EXPECT_EQ(Form->DBGrid1->Column(i).Width(), 100) << "column " << i;
 }
 
 TEST_F(MainFormTest, OpenShowsTheEndOfTheFile) {

@@ -27,7 +27,7 @@ def wait_for(predicate, timeout=15.0, what="condition"):
         if value:
             return value
         time.sleep(0.1)
-    raise AssertionError("timed out waiting for " + what)
+    raise AssertionError("timed out waiting for " + (what() if callable(what) else what))
 
 
 def children(node):
@@ -513,7 +513,8 @@ class DocumentTest(unittest.TestCase):
         s.wait_status("Gespeichert")
         s.menu_command("Datei", "s")
         s.wait_status("")
-        wait_for(lambda: read_bytes(path) == b"X;2;\r\n\xe4;1;\r\n", 10, "the saved file")
+        wait_for(lambda: read_bytes(path) == b"X;2;\r\n\xe4;1;\r\n", 10,
+                 lambda: "the saved file, not %r" % read_bytes(path))
 
         # A click on the title of Feld1 orders by it and shows its title bold
         # in red; Save as writes that order.
@@ -535,7 +536,6 @@ class DocumentTest(unittest.TestCase):
         """A check that the title of grid column `marked` is red and bold
         and that of column `plain` black and regular."""
         s = self.s
-        grid = find(s.main, role="table", name="DBGrid1")
 
         def reddish(p):
             return p[0] - max(p[1], p[2]) > 60
@@ -561,7 +561,6 @@ class DocumentTest(unittest.TestCase):
             self.assertGreater(red_width, black_width, "bold is wider")
             self.assertGreater(red_pixels, black_pixels * 1.2, "bold is heavier")
 
-        self.assertIsNotNone(grid)
         return check
 
     def test_settings_choose_tab_as_delimiter(self):
