@@ -54,8 +54,8 @@ TEST_F(OpenFromAnywhereTest, MissingFileLeavesTheEmptyWindow) {
   } catch (const ETabuloError& e) {
     message = e.message();
   }
-  EXPECT_EQ(message, "Die Datei \"" + QDir::toNativeSeparators(missing) +
-                         "\" wurde nicht gefunden.");
+  EXPECT_EQ(message,
+            "Die Datei \"" + QDir::toNativeSeparators(missing) + "\" wurde nicht gefunden.");
   EXPECT_FALSE(Form->Table1->Active());
   EXPECT_EQ(Form->windowTitle(), "Kavlor Tabulo V1.2");
   EXPECT_TRUE(Form->OpenDialog1->FileName.isEmpty());
