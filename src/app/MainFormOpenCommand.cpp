@@ -81,7 +81,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 void TMainForm::ffnen1Click() {
-  OpenDialog1->InitialDir = ProgramDir;
+  OpenDialog1->InitialDir = Paths.DocumentDir;
   OpenDialog1->Filter = CsvImportTexts::OpenFilter;
   ProgressBar1->setValue(0);
   // A completed open and a cancelled dialog end on "Ungespeichert"; a failed
@@ -99,7 +99,7 @@ void TMainForm::ffnen1Click() {
 void TMainForm::OpenFile(const QString& fileName) {
   // What the command does before its dialog, then the load as if the dialog
   // had returned this file.
-  OpenDialog1->InitialDir = ProgramDir;
+  OpenDialog1->InitialDir = Paths.DocumentDir;
   OpenDialog1->Filter = CsvImportTexts::OpenFilter;
   ProgressBar1->setValue(0);
   LoadFile(QFileInfo(fileName).absoluteFilePath());

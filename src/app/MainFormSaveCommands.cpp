@@ -21,12 +21,13 @@ bool DataLoaded(const TMainForm& form) {
   return false;
 }
 
-// Every use starts in the program folder with the fixed proposal, never
+// Every use starts in the program folder (the home folder of an installed
+// program) with the fixed proposal, never
 // with the name chosen last time.
-void Prepare(TSaveDialog& dialog, const QString& filter, const QString& programDir,
+void Prepare(TSaveDialog& dialog, const QString& filter, const QString& startDir,
              const QString& fileName) {
   dialog.Filter = filter;
-  dialog.InitialDir = programDir;
+  dialog.InitialDir = startDir;
   dialog.FileName = fileName;
 }
 
@@ -51,14 +52,14 @@ void TMainForm::Speichern1Click() {
 
 void TMainForm::Speichernals1Click() {
   if (!DataLoaded(*this)) return;
-  Prepare(*SaveDialog1, CsvFilter, ProgramDir, "untitled.csv");
+  Prepare(*SaveDialog1, CsvFilter, Paths.DocumentDir, "untitled.csv");
   if (SaveDialog1->Execute()) SaveAsDelimitedText(*this, SaveDialog1->FileName);
   SetStatusText(QString());
 }
 
 void TMainForm::HTMLExport1Click() {
   if (!DataLoaded(*this)) return;
-  Prepare(*SaveDialog2, HtmlFilter, ProgramDir, "untitled.html");
+  Prepare(*SaveDialog2, HtmlFilter, Paths.DocumentDir, "untitled.html");
   if (!SaveDialog2->Execute()) return;
   TTableRecords records(*Table1, FieldCount);
   const TTextEncoding encoding = DocumentEncoding.Encoding;

@@ -1,5 +1,7 @@
 #include "app/TAboutForm.h"
 
+#include <QDir>
+
 #include "toolkit/TButton.h"
 #include "toolkit/TCustomGroupBox.h"
 #include "toolkit/TLabel.h"
@@ -16,12 +18,14 @@ TAboutForm::TAboutForm(QWidget* parent) : TForm(parent) {
   setWindowTitle("About");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(281, 229);
+  // Taller than the title, tagline and program folder need: the box also
+  // tells where the settings and the work table are kept.
+  setFixedSize(281, 325);
 
   GroupBox1 = new TGroupBox(this);
   GroupBox1->setObjectName("GroupBox1");
   GroupBox1->setTitle(" Über ");
-  GroupBox1->setGeometry(8, 8, 265, 177);
+  GroupBox1->setGeometry(8, 8, 265, 273);
 
   Label2 = new TLabel("Label2", "Platzhalter", GroupBox1);
   QFont titleFont = Label2->font();
@@ -47,12 +51,31 @@ TAboutForm::TAboutForm(QWidget* parent) : TForm(parent) {
 
   Label1 = new TLabel("Label1", "Platzhalter", GroupBox1);
   Label1->setWordWrap(true);
-  Label1->setGeometry(12, 130, 245, 40);
+  Label1->setGeometry(12, 130, 245, 40);  // two lines for a long path
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+  auto heading = [&](const char* name, const char* text, int top) {
+    auto* label = new TLabel(name, text, GroupBox1);
+    label->setFont(bold);
+    label->setGeometry(12, top, 245, 16);
+    return label;
+  };
+  auto path = [&](const char* name, int top) {
+    auto* label = new TLabel(name, QString(), GroupBox1);
+    label->setWordWrap(true);
+    label->setGeometry(12, top, 245, 30);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+  };
+  Label6 = heading("Label6", "Einstellungen:", 174);
+  Label7 = path("Label7", 192);
+  Label8 = heading("Label8", "Arbeitstabelle:", 224);
+  Label9 = path("Label9", 242);
+
   BitBtn1 = new TBitBtn("BitBtn1", "OK", this);
-  BitBtn1->setGeometry(103, 193, 75, 25);
+  BitBtn1->setGeometry(103, 289, 75, 25);
   BitBtn1->SetDefault(true);
   BitBtn1->SetModalResult(mrOk);
 
@@ -61,4 +84,9 @@ TAboutForm::TAboutForm(QWidget* parent) : TForm(parent) {
 
 void TAboutForm::FormActivate() {
   if (ProgramDirSource) Label1->setText(ProgramDirSource());
+  if (FilesSource) {
+    const auto [settingsFile, databaseDir] = FilesSource();
+    Label7->setText(QDir::toNativeSeparators(settingsFile));
+    Label9->setText(QDir::toNativeSeparators(databaseDir));
+  }
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The about dialog: program title, tagline and the program directory.
+// The about dialog: program title, tagline, the program directory and
+// where the settings and the work table are kept.
 #include <functional>
+#include <utility>
 
 #include "toolkit/TCustomForm.h"
 
@@ -18,11 +20,19 @@ class TAboutForm : public TForm {
   TLabel* Label5;  // tagline and rights notice
   TLabel* Label3;
   TLabel* Label1;  // ProgramDir
+  TLabel* Label6;
+  TLabel* Label7;  // the settings file
+  TLabel* Label8;
+  TLabel* Label9;  // the work-table folder
   TBitBtn* BitBtn1;
 
   // Where FormActivate reads the program directory from.
   void SetProgramDirSource(std::function<QString()> source) {
     ProgramDirSource = std::move(source);
+  }
+  // Where FormActivate reads the settings file and the work-table folder.
+  void SetFilesSource(std::function<std::pair<QString, QString>()> source) {
+    FilesSource = std::move(source);
   }
 
  protected:
@@ -30,6 +40,7 @@ class TAboutForm : public TForm {
 
  private:
   std::function<QString()> ProgramDirSource;
+  std::function<std::pair<QString, QString>()> FilesSource;
 };
 
 TAboutForm* AboutForm();

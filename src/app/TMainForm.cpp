@@ -1,6 +1,7 @@
 #include "app/TMainForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QVBoxLayout>
 
@@ -217,10 +218,17 @@ void TMainForm::FormCreate(const QString& programFile) {
   setWindowTitle(AppTitle);
   TableBaseName = "database";
   ProgramDir = WithTrailingBackslash(DirectoryOfPath(QFileInfo(programFile).absoluteFilePath()));
-  DatabaseDir = ProgramDir + "database" + QChar(PathSeparator);
-  // The lock in the program directory keeps a second running Tabulo away
-  // from this work table; it throws when one already holds it.
-  TSession::Default().SetNetFileDir(ProgramDir);
+  Paths = ProgramPaths::For(ProgramDir);
+  DatabaseDir = Paths.DatabaseDir;
+  if (Paths.Installed) {
+    // The user's folders for the settings and the work table; the settings
+    // file itself is written only by the settings dialog.
+    QDir().mkpath(Paths.DataDir);
+    QDir().mkpath(QFileInfo(Paths.SettingsFile).absolutePath());
+  }
+  // The lock beside the work-table folder keeps a second running Tabulo
+  // away from this work table; it throws when one already holds it.
+  TSession::Default().SetNetFileDir(Paths.DataDir);
   // A work-table folder that cannot be used is told now, not at each open.
   if (const QString problem = PrepareDatabaseDirectory(DatabaseDir); !problem.isEmpty())
     ShowErrorBox(problem);
@@ -280,7 +288,7 @@ void TMainForm::FormShow() {
 void TMainForm::Programmbeenden1Click() { Close(); }
 
 void TMainForm::Dokumentation1Click() {
-  if (!ShellOpenDocument(ProgramDir + "help" + QChar(PathSeparator) + "help.html"))
+  if (!ShellOpenDocument(Paths.HelpFile))
     ShowPlainBox(
         "Achtung! Die Hilfedatei konnte nicht gestartet werden, evtl. haben Sie keinen "
         "Webbrowser installiert!");

@@ -4,6 +4,7 @@
 // hand each command to the subsystem doing the work.
 #include <QString>
 
+#include "platform/core/ProgramPaths.h"
 #include "platform/core/TextEncoding.h"
 #include "toolkit/TCustomForm.h"
 
@@ -47,6 +48,10 @@ class TMainForm : public TForm {
   // a byte-order mark: set by the open command, used by Save, Save as and
   // the HTML export; the grid and the sort read it from Table1.
   TDocumentEncoding DocumentEncoding;
+  // Where the settings, the work table and the help page are: beside the
+  // program in a writable program folder, in the user's folders for an
+  // installed program.
+  TProgramPaths Paths;
 
   // Components.
   TMainMenu* MainMenu1;

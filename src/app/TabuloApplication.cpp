@@ -32,11 +32,13 @@ TTabuloForms::TTabuloForms(const QString& programFile)
       StringListForm(std::make_unique<TStringListForm>()) {
   TMainForm* main = MainForm.get();
   const auto programDir = [main] { return main->ProgramDir; };
-  OptionsForm->Bind(main->ProgramDir + "Tabulo.ini", [main](const TDocumentSettings& settings) {
+  OptionsForm->Bind(main->Paths.SettingsFile, [main](const TDocumentSettings& settings) {
     main->Delimiter = settings.Delimiter;
     main->QuoteSetting = settings.QuoteSetting;
   });
   AboutForm->SetProgramDirSource(programDir);
+  AboutForm->SetFilesSource(
+      [main] { return std::make_pair(main->Paths.SettingsFile, main->DatabaseDir); });
   FindFirstForm->SetProgramDirSource(programDir);
   StringListForm->SetProgramDirSource(programDir);
 }

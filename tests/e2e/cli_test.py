@@ -1,7 +1,10 @@
-"""Real-window test of the program started with a file: `build/tabulo FILE`
+"""Real-window tests of the program started with a file: `build/tabulo FILE`
 opens the file at start (a UTF-8 file here, so the window shows its
 characters and names the encoding), and a missing file gives the open
-command's message over an empty window that goes on working."""
+command's message over an empty window that goes on working. And the
+program installed into a temporary prefix: its files in place, started from
+there it reads its settings from, and keeps its work table in, a temporary
+HOME, and the about box says so."""
 import os
 import shutil
 import subprocess
@@ -69,7 +72,24 @@ def showing(node):
         return False
 
 
-class StartedWithAFile(unittest.TestCase):
+def xdo(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def names_in(root):
+    found = set()
+    for node in walk(root):
+        try:
+            name = node.get_name()
+        except Exception:
+            continue
+        if name:
+            found.add(name.strip())
+    return found
+
+
+class TabuloWindow(unittest.TestCase):
+    """A Tabulo started by the test in a scratch folder, ended after it."""
     def setUp(self):
         # The file lives in a folder of its own, named relative to the folder
         # the program starts in.
@@ -88,14 +108,18 @@ class StartedWithAFile(unittest.TestCase):
         self.log.close()
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def start(self, *args):
+    def start(self, *args, program=None, home=None):
         env = dict(os.environ)
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         env["QT_ACCESSIBILITY"] = "1"
         env["QT_QPA_PLATFORM"] = "xcb"
         env["QT_ENABLE_HIGHDPI_SCALING"] = "0"
-        self.proc = subprocess.Popen([os.path.join(BUILD, "tabulo"), *args], cwd=self.work,
-                                     env=env, stdout=self.log, stderr=self.log)
+        if home is not None:
+            env["HOME"] = home
+            env.pop("XDG_CONFIG_HOME", None)
+            env.pop("XDG_CACHE_HOME", None)
+        self.proc = subprocess.Popen([program or os.path.join(BUILD, "tabulo"), *args],
+                                     cwd=self.work, env=env, stdout=self.log, stderr=self.log)
         self.app = wait_for(self.find_app, what="Tabulo on the accessibility bus")
 
     def find_app(self):
@@ -128,6 +152,9 @@ class StartedWithAFile(unittest.TestCase):
     def screenshot(self, name):
         subprocess.run(["import", "-window", "root", os.path.join(OUT, name)], check=False)
 
+
+
+class StartedWithAFile(TabuloWindow):
     def test_utf8_file_named_at_start(self):
         path = os.path.join(self.work, "Städte.csv")
         data = "\ufeffKöln;Straße;€ 5;\r\n東京;😀;Ærø;\r\n".encode("utf-8")
@@ -168,6 +195,80 @@ class StartedWithAFile(unittest.TestCase):
         self.assertEqual(self.status(main, 1), "")
         time.sleep(0.5)
         self.assertIsNone(self.proc.poll(), "the program goes on")
+
+
+class InstalledProgram(TabuloWindow):
+    def setUp(self):
+        super().setUp()
+        self.prefix = tempfile.mkdtemp(prefix="tabulo-prefix-")
+        self.home = tempfile.mkdtemp(prefix="tabulo-home-")
+
+    def tearDown(self):
+        super().tearDown()
+        shutil.rmtree(self.prefix, ignore_errors=True)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def test_install_and_start_from_the_prefix(self):
+        subprocess.run(["cmake", "--install", BUILD, "--prefix", self.prefix], check=True,
+                       stdout=self.log, stderr=self.log)
+        share = os.path.join(self.prefix, "share")
+        for part in ("bin/tabulo", "share/tabulo/help/help.html",
+                     "share/applications/de.kavlor.Tabulo.desktop",
+                     "share/icons/hicolor/scalable/apps/de.kavlor.Tabulo.svg",
+                     "share/icons/hicolor/48x48/apps/de.kavlor.Tabulo.png",
+                     "share/metainfo/de.kavlor.Tabulo.metainfo.xml"):
+            self.assertTrue(os.path.isfile(os.path.join(self.prefix, part)), part)
+        check = subprocess.run(["appstreamcli", "validate", "--no-net", os.path.join(
+            share, "metainfo/de.kavlor.Tabulo.metainfo.xml")], capture_output=True, text=True)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        with open(os.path.join(share, "applications/de.kavlor.Tabulo.desktop"),
+                  encoding="utf-8") as f:
+            entry = f.read().splitlines()
+        for line in ("Exec=tabulo %f", "MimeType=text/csv;text/tab-separated-values;",
+                     "Comment=Der universelle Editor für CSV Dateien", "Icon=de.kavlor.Tabulo"):
+            self.assertIn(line, entry)
+
+        # The settings in the user's configuration folder choose "Tab".
+        config = os.path.join(self.home, ".config", "Tabulo")
+        os.makedirs(config)
+        with open(os.path.join(config, "Tabulo.ini"), "wb") as f:
+            f.write(b"[Settings]\r\nDelimiter2=4\r\nFelddelimiter=0\r\n")
+        cache = os.path.join(self.home, ".cache", "Tabulo")
+        os.makedirs(os.path.join(cache, "database"))
+        with open(os.path.join(cache, "database", "stale.DB"), "wb") as f:
+            f.write(b"left from an earlier run")
+        path = os.path.join(self.work, "tab.tsv")
+        with open(path, "wb") as f:
+            f.write(b"a\tb;c\td\r\n")
+        program = os.path.join(self.prefix, "bin", "tabulo")
+        self.start("tab.tsv", program=program, home=self.home)
+        main = self.window(lambda w: w.get_name() == TITLE + " - " + path, "the main window")
+        wait_for(lambda: self.cell(main, 0, 2) == "b;c", what="the file split at tabs")
+        self.assertEqual(self.cell(main, 0, 3), "d")
+        # The work table lives in the cache folder, emptied at start; nothing
+        # is written beside the installed program.
+        self.assertEqual(sorted(os.listdir(os.path.join(self.prefix, "bin"))), ["tabulo"])
+        self.assertFalse(os.path.exists(os.path.join(cache, "database", "stale.DB")))
+        self.assertTrue(os.listdir(os.path.join(cache, "database")))
+
+        wid = wait_for(lambda: subprocess.run(["xdotool", "search", "--name", "Kavlor Tabulo"],
+                                              capture_output=True, text=True).stdout.split(),
+                       what="the X window")[-1]
+        xdo("windowfocus", "--sync", wid)
+        wait_for(lambda: main.get_state_set().contains(Atspi.StateType.ACTIVE),
+                 what="the main window active")
+        xdo("key", "--clearmodifiers", "alt+h")
+        time.sleep(0.5)
+        xdo("key", "--clearmodifiers", "b")
+        about = self.window(lambda w: w.get_name() == "About", "the about box")
+        wait_for(lambda: os.path.join(config, "Tabulo.ini") in names_in(about),
+                 what="the settings file in the about box")
+        texts = names_in(about)
+        self.assertIn(os.path.join(cache, "database") + "/", texts)
+        self.assertIn(os.path.join(self.prefix, "bin") + "/", texts)
+        self.screenshot("installed-about.png")
+        xdo("key", "--clearmodifiers", "Return")
+        self.assertIsNone(self.proc.poll())
 
 
 if __name__ == "__main__":
