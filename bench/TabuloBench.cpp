@@ -23,8 +23,7 @@
 #include "platform/core/MessageBoxes.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/TApplication.h"
-#include "settings/TOptionsForm.h"
-#include "toolkit/TComboBox.h"
+#include "settings/core/TSettingsModel.h"
 #include "toolkit/TCustomDBGrid.h"
 
 namespace {
@@ -35,23 +34,15 @@ double PeakMiB() {
   return usage.ru_maxrss / 1024.0;
 }
 
-// Chooses `text` in `list` as a user would: the entry of that text when the
-// list has one, else the text typed in.
-void Choose(QComboBox& list, const QString& text) {
-  const int position = list.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (position >= 0)
-    SetItemIndex(list, position);
-  else
-    list.setEditText(text);
-}
-
-// The delimiter and quote setting through the settings dialog's lists and
-// its Save button.
-void ChooseSettings(const QString& delimiter, const QString& quote) {
-  TOptionsForm* options = OptionsForm();
-  Choose(*options->DelimiterComboBox, delimiter);
-  Choose(*options->ComboBox1, quote);
-  options->BitBtn1Click();
+// The delimiter and quote setting as the settings dialog's lists would give
+// them: a list text picks its entry, any other text counts as typed.
+void ChooseSettings(TMainForm& form, const QString& delimiter, const QString& quote) {
+  TSettingsModel settings;
+  settings.Delimiter = ChooseText(DelimiterEntries(), delimiter);
+  settings.Quote = ChooseText(QuoteEntries(), quote);
+  const TDocumentSettings document = settings.Document();
+  form.Delimiter = document.Delimiter;
+  form.QuoteSetting = document.QuoteSetting;
 }
 
 // Lets every pending paint and layout run, so a step is timed until the
@@ -101,7 +92,7 @@ int main(int argc, char** argv) {
   TTabuloForms forms(programDir.filePath("tabulo"));
   TMainForm& form = *forms.MainForm;
   form.show();
-  ChooseSettings(parser.value(delimiterOption), parser.value(quoteOption));
+  ChooseSettings(form, parser.value(delimiterOption), parser.value(quoteOption));
 
   QString answer;
   SetFileDialogHandler([&answer](const TFileDialogRequest&) { return std::optional(answer); });

@@ -5,7 +5,6 @@
 #include <QValidator>
 
 #include "platform/core/Cp1252.h"
-#include "platform/core/IniFile.h"
 #include "platform/gui/TApplication.h"
 #include "toolkit/TButton.h"
 #include "toolkit/TComboBox.h"
@@ -15,10 +14,6 @@
 namespace {
 
 TOptionsForm* Instance = nullptr;
-
-const QByteArray Section = "Settings";
-const QByteArray DelimiterKey = "Delimiter2";
-const QByteArray QuoteKey = "Felddelimiter";
 
 // Typed text must fit the document's 8-bit text: a character that
 // Windows-1252 cannot hold is refused as it is typed.
@@ -49,48 +44,25 @@ TComboBox* MakeList(const char* name, const QStringList& entries, const QString&
   return list;
 }
 
-QByteArray Bytes(const QString& text) {
-  // The validator keeps typed text encodable; the entries all are.
-  return Cp1252::FromUnicode(text).value_or(QByteArray());
+QStringList Items(const QComboBox& list) {
+  QStringList items;
+  for (int i = 0; i < list.count(); ++i) items << list.itemText(i);
+  return items;
+}
+
+void ShowChoice(QComboBox& list, const TListChoice& choice) {
+  if (ListChoice(list) == choice) return;
+  list.setCurrentIndex(choice.Selected);
+  list.setEditText(choice.Text);
 }
 
 }  // namespace
 
 TOptionsForm* OptionsForm() { return Instance; }
 
-const QStringList& DelimiterEntries() {
-  static const QStringList entries = {";", "|", ",",  ".", "Tab", "Space", "*", "+", "~",
-                                      "'", "#", "\"", "$", "§",   "%",     "&", "_", "-"};
-  return entries;
-}
+TListChoice ListChoice(const QComboBox& list) { return {list.currentIndex(), list.currentText()}; }
 
-const QStringList& QuoteEntries() {
-  static const QStringList entries = {"keiner", "\"", "'", "´", "`", "~", "#", "*", "+"};
-  return entries;
-}
-
-QByteArray TranslateDelimiter(const QByteArray& text) {
-  if (text == "Tab") return QByteArray("\t");
-  if (text == "Space") return QByteArray(" ");
-  return text;
-}
-
-int ItemIndex(const QComboBox& list) {
-  const int index = list.currentIndex();
-  if (index >= 0 && list.itemText(index) == list.currentText()) return index;
-  return -1;
-}
-
-void SetItemIndex(QComboBox& list, int position) {
-  if (ItemIndex(list) == position) return;
-  if (position >= 0 && position < list.count()) {
-    list.setCurrentIndex(position);
-    list.setEditText(list.itemText(position));
-  } else {
-    list.setCurrentIndex(-1);
-    list.setEditText(QString());
-  }
-}
+int ItemIndex(const QComboBox& list) { return ReportedPosition(ListChoice(list), Items(list)); }
 
 TOptionsForm::TOptionsForm(QWidget* parent) : TForm(parent) {
   Instance = this;
@@ -119,7 +91,6 @@ TOptionsForm::TOptionsForm(QWidget* parent) : TForm(parent) {
                "getrennt sind!",
                GroupBox1);
   DelimiterComboBox->setGeometry(16, 40, 65, 21);
-  DelimiterComboBox->setCurrentIndex(0);  // design-time selection ";"
   Label1->SetFocusControl(DelimiterComboBox);
 
   Label2 = new TLabel("Label2", "Feld Delimiter", GroupBox1);
@@ -130,9 +101,6 @@ TOptionsForm::TOptionsForm(QWidget* parent) : TForm(parent) {
                        "eingeschlossen sind z.B. \"Datenfeld 1\"",
                        GroupBox1);
   ComboBox1->setGeometry(16, 96, 65, 21);
-  // Design time: no entry selected, the text "keiner" shown.
-  ComboBox1->setCurrentIndex(-1);
-  ComboBox1->setEditText("keiner");
   Label2->SetFocusControl(ComboBox1);
 
   BitBtn1 = new TBitBtn("BitBtn1", "Speichern", this);
@@ -151,6 +119,8 @@ TOptionsForm::TOptionsForm(QWidget* parent) : TForm(parent) {
   BitBtn2->SetModalResult(mrCancel);
   BitBtn2->setAccessibleName("Abbrechen");
 
+  ShowSettings(TSettingsModel());  // the lists as designed
+
   setTabOrder(DelimiterComboBox, ComboBox1);
   setTabOrder(ComboBox1, BitBtn1);
   setTabOrder(BitBtn1, BitBtn2);
@@ -165,27 +135,29 @@ void TOptionsForm::Bind(const QString& iniFileName, TApplySettings apply) {
   Apply = std::move(apply);
 }
 
-TDocumentSettings TOptionsForm::CurrentSettings() const {
-  return {TranslateDelimiter(Bytes(DelimiterComboBox->currentText())),
-          Bytes(ComboBox1->currentText())};
+TSettingsModel TOptionsForm::Settings() const {
+  TSettingsModel settings(IniFile);
+  settings.Delimiter = ListChoice(*DelimiterComboBox);
+  settings.Quote = ListChoice(*ComboBox1);
+  return settings;
+}
+
+void TOptionsForm::ShowSettings(const TSettingsModel& settings) {
+  ShowChoice(*DelimiterComboBox, settings.Delimiter);
+  ShowChoice(*ComboBox1, settings.Quote);
 }
 
 void TOptionsForm::LoadSettings() {
-  try {
-    const TIniFile ini(IniFile);
-    SetItemIndex(*DelimiterComboBox, ini.ReadInteger(Section, DelimiterKey, 0));
-    SetItemIndex(*ComboBox1, ini.ReadInteger(Section, QuoteKey, 0));
-  } catch (...) {
-    // A settings file that cannot be read leaves the lists as they are.
-  }
-  if (Apply) Apply(CurrentSettings());
+  TSettingsModel settings = Settings();
+  settings.Load();
+  ShowSettings(settings);
+  if (Apply) Apply(settings.Document());
 }
 
 void TOptionsForm::BitBtn1Click() {
-  TIniFile ini(IniFile);
-  ini.WriteIntegers(
-      Section, {{DelimiterKey, ItemIndex(*DelimiterComboBox)}, {QuoteKey, ItemIndex(*ComboBox1)}});
-  if (Apply) Apply(CurrentSettings());
+  const TSettingsModel settings = Settings();
+  settings.Save();
+  if (Apply) Apply(settings.Document());
 }
 
 void TOptionsForm::FormShow() { ActivationPending = true; }

@@ -1,16 +1,16 @@
 #pragma once
-// The settings dialog: the delimiter and the quote character, each chosen
-// from a fixed list (or typed), kept as list positions in the INI file and
-// handed to the document as text, with "Tab" and "Space" translated.
+// The settings dialog: shows the settings model (settings/core) as two
+// editable lists, the delimiter and the quote character, each chosen from a
+// fixed list or typed, and hands the model's document state on after every
+// load and save.
 //
 // The dialog lives hidden for the whole run. The main window binds it to
 // the INI file and to its document state; loading happens when the main
 // window is shown and each time the dialog is shown.
-#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <functional>
 
+#include "settings/core/TSettingsModel.h"
 #include "toolkit/TCustomForm.h"
 
 class TBitBtn;
@@ -19,28 +19,10 @@ class TGroupBox;
 class TLabel;
 class QComboBox;
 
-// The part of the document state that the settings decide.
-struct TDocumentSettings {
-  QByteArray Delimiter;     // Windows-1252 bytes, "Tab"/"Space" translated
-  QByteArray QuoteSetting;  // the quote character's text, or "keiner"
-};
-
-// The list entries, in the order whose positions the INI file stores.
-const QStringList& DelimiterEntries();
-const QStringList& QuoteEntries();
-
-// "Tab" becomes the tab character and "Space" a blank (exact, case-sensitive
-// comparison of the whole text); every other text stays as it is.
-QByteArray TranslateDelimiter(const QByteArray& text);
-
-// The selected position of an editable list as the platform list reports
-// it: -1 when nothing is selected, and also when the text shown is not the
-// selected entry's (the user typed something else).
+// What an editable list holds, and the position it reports (-1 when nothing
+// is selected or the user typed another text than the selected entry's).
+TListChoice ListChoice(const QComboBox& list);
 int ItemIndex(const QComboBox& list);
-// Selects `position` and shows its text; -1 or a position outside the list
-// clears selection and text. Nothing happens when `position` is already the
-// selected one.
-void SetItemIndex(QComboBox& list, int position);
 
 class TOptionsForm : public TForm {
   Q_OBJECT
@@ -62,11 +44,16 @@ class TOptionsForm : public TForm {
   void Bind(const QString& iniFileName, TApplySettings apply);
   const QString& IniFileName() const { return IniFile; }
 
+  // The model of what the two lists show, bound to the INI file.
+  TSettingsModel Settings() const;
+  // Shows `settings` in the two lists.
+  void ShowSettings(const TSettingsModel& settings);
+
   // Reads the INI file into the two lists (any error there is swallowed)
   // and hands what the lists then show to the document.
   void LoadSettings();
   // What the two lists show now, as the document takes it.
-  TDocumentSettings CurrentSettings() const;
+  TDocumentSettings CurrentSettings() const { return Settings().Document(); }
 
   // "Speichern": writes both positions to the INI file, then hands the
   // lists' texts to the document. A failed write throws ETabuloError
