@@ -54,7 +54,9 @@ TEST(AccessibilityTree, WindowsAreAnnouncedAsWindowsAndEveryControlIsNamed) {
     QAccessible::Role Role;
     QStringList Reached;  // names the walk must come across
   } cases[] = {
-      {forms.MainForm.get(), QAccessible::Window, {"Datei", "Öffnen", "Datei öffnen", "Tabelle", "Neu"}},
+      {forms.MainForm.get(),
+       QAccessible::Window,
+       {"Datei", "Öffnen", "Datei öffnen", "Tabelle", "Neu"}},
       {forms.OptionsForm.get(),
        QAccessible::Dialog,
        {"Aktuell benutzes Trennzeichen", "Feld Delimiter", "Speichern", "Abbrechen"}},

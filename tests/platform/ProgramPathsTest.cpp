@@ -27,9 +27,21 @@ TEST(ProgramPaths, BesideTheProgramOrInTheUsersFolders) {
   const QString bin = r + "/prefix/bin/";
   QDir().mkpath(bin);
   const TPathsCase cases[] = {
-      {"writable program folder", true, false, {}, {}, false, "@/prefix/bin/Tabulo.ini",
+      {"writable program folder",
+       true,
+       false,
+       {},
+       {},
+       false,
+       "@/prefix/bin/Tabulo.ini",
        "@/prefix/bin/database/"},
-      {"read-only program folder", false, false, {}, {}, true, "@/home/.config/Tabulo/Tabulo.ini",
+      {"read-only program folder",
+       false,
+       false,
+       {},
+       {},
+       true,
+       "@/home/.config/Tabulo/Tabulo.ini",
        "@/home/.cache/Tabulo/database/"},
       {"XDG folders set", false, false, "/x/conf", "/x/cache", true, "/x/conf/Tabulo/Tabulo.ini",
        "/x/cache/Tabulo/database/"},
@@ -37,7 +49,13 @@ TEST(ProgramPaths, BesideTheProgramOrInTheUsersFolders) {
        "@/home/.config/Tabulo/Tabulo.ini", "@/home/.cache/Tabulo/database/"},
       // Run by root every folder is writable; the layout still tells an
       // installed program.
-      {"installed layout, writable", true, true, {}, {}, true, "@/home/.config/Tabulo/Tabulo.ini",
+      {"installed layout, writable",
+       true,
+       true,
+       {},
+       {},
+       true,
+       "@/home/.config/Tabulo/Tabulo.ini",
        "@/home/.cache/Tabulo/database/"},
   };
   for (const TPathsCase& c : cases) {

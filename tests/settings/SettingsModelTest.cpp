@@ -53,8 +53,8 @@ TEST(SettingsModel, ChoosingATextPicksItsEntryOrCountsAsTyped) {
 }
 
 TEST(SettingsModel, DocumentTranslatesOnlyTabAndSpace) {
-  const std::pair<QString, QByteArray> cases[] = {
-      {"Tab", "\t"}, {"Space", " "}, {"§", "\xA7"}, {"tab", "tab"}, {"Tab ", "Tab "}, {"", ""}};
+  const std::pair<QString, QByteArray> cases[] = {{"Tab", "\t"},  {"Space", " "},   {"§", "\xA7"},
+                                                  {"tab", "tab"}, {"Tab ", "Tab "}, {"", ""}};
   for (const auto& [text, delimiter] : cases) {
     TSettingsModel settings;
     settings.Delimiter = ChooseText(DelimiterEntries(), text);

@@ -12,7 +12,7 @@
 #include <functional>
 
 struct TProgramPaths {
-  QString ProgramDir;    // the binary's folder, with a trailing separator
+  QString ProgramDir;  // the binary's folder, with a trailing separator
   bool Installed = false;
   QString SettingsFile;  // Tabulo.ini
   QString DataDir;       // holds the work-table folder and the lock; trailing separator

@@ -55,7 +55,8 @@ TListChoice ChooseText(const QStringList& entries, const QString& text) {
 void TSettingsModel::Load() {
   try {
     const TIniFile ini(IniFile);
-    Delimiter = SelectPosition(Delimiter, DelimiterEntries(), ini.ReadInteger(Section, DelimiterKey, 0));
+    Delimiter =
+        SelectPosition(Delimiter, DelimiterEntries(), ini.ReadInteger(Section, DelimiterKey, 0));
     Quote = SelectPosition(Quote, QuoteEntries(), ini.ReadInteger(Section, QuoteKey, 0));
   } catch (...) {
     // A settings file that cannot be read leaves the lists as they are.
