@@ -213,6 +213,7 @@ class TabuloSession:
         env["QT_QPA_PLATFORM"] = "xcb"
         env["QT_ENABLE_HIGHDPI_SCALING"] = "0"
         self.log = open(os.path.join(OUT, "tabulo.log"), "a")
+        self.log_start = self.log.tell()
         self.proc = subprocess.Popen([os.path.join(self.dir, "tabulo")], cwd=self.dir, env=env,
                                      stdout=self.log, stderr=self.log)
         self.app = wait_for(self._find_app, 20, "Tabulo on the accessibility bus")
@@ -230,6 +231,13 @@ class TabuloSession:
         return os.path.join(self.dir, name)
 
     def _find_app(self):
+        if self.proc.poll() is not None:
+            self.log.flush()
+            with open(self.log.name) as f:
+                f.seek(self.log_start)
+                output = f.read()
+            raise AssertionError("Tabulo ended at start (exit code %s):\n%s" %
+                                 (self.proc.returncode, output))
         desktop = Atspi.get_desktop(0)
         for app in children(desktop):
             try:

@@ -13,11 +13,12 @@ this script ends, however it ends. The script makes itself the reaper of its
 descendants (an orphaned grandchild comes back to it, not to init), and its
 `finally` ends the whole tree by process id. The X server, the session bus and
 the test runners are also told to die with the script if it is killed
-outright. The X server picks a free display itself (-displayfd), so several
-checkouts can run these tests at the same time."""
+outright. The X server takes a display only when its lock file and socket
+are free, so several checkouts can run these tests at the same time."""
 import ctypes
 import glob
 import os
+import random
 import select
 import signal
 import subprocess
@@ -98,6 +99,10 @@ def end_every_descendant():
         print("run_e2e: processes still running: %s" % left, file=sys.stderr)
 
 
+class EndedAtStart(RuntimeError):
+    pass
+
+
 def read_line(fd, timeout, what, log_path):
     """The first line a child writes to the pipe `fd`; fails when the child
     ends or stays silent."""
@@ -109,7 +114,7 @@ def read_line(fd, timeout, what, log_path):
             raise RuntimeError("%s did not start within %.0f s (see %s)" % (what, timeout, log_path))
         chunk = os.read(fd, 256)
         if not chunk:
-            raise RuntimeError("%s ended at start (see %s)" % (what, log_path))
+            raise EndedAtStart("%s ended at start (see %s)" % (what, log_path))
         data += chunk
     os.close(fd)
     return data.decode().strip()
@@ -126,6 +131,24 @@ def start_reporting(argv, what, env, log_path):
     os.close(w)
     log.close()
     return read_line(r, 30, what, log_path)
+
+
+def start_x_server(env, log_path):
+    """An X server on a display of its own; returns the display number.
+    Xvfb refuses a display whose lock file or socket is taken, so the choice
+    is race-free. The number is drawn from a wide range rather than being
+    the lowest free one, so that a server started where this machine's lock
+    files are not seen (another mount or PID namespace) hardly ever meets
+    ours on the same socket."""
+    draw = random.SystemRandom()
+    for _ in range(20):
+        number = draw.randrange(1000, 30000)
+        try:
+            return start_reporting(["Xvfb", ":%d" % number, "-displayfd", "{fd}", "-screen", "0",
+                                    "1280x800x24", "-nolisten", "tcp"], "Xvfb", env, log_path)
+        except EndedAtStart:
+            continue
+    raise RuntimeError("no free display for Xvfb (see %s)" % log_path)
 
 
 def wait_for_accessibility_bus(address):
@@ -159,9 +182,7 @@ def run(build, tests):
     env["TABULO_BUILD"] = build
     env["TABULO_E2E_OUT"] = out
 
-    display = start_reporting(
-        ["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], "Xvfb",
-        env, os.path.join(out, "xvfb.log"))
+    display = start_x_server(env, os.path.join(out, "xvfb.log"))
     env["DISPLAY"] = ":" + display
     env["DBUS_SESSION_BUS_ADDRESS"] = start_reporting(
         ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"],
