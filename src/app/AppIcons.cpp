@@ -31,6 +31,38 @@ void Disk(QPainter& p) {
   p.drawRect(4, 9, 7, 5);
 }
 
+// A bent arrow: from the right round to the left (undo), or mirrored.
+void BentArrow(QPainter& p, bool mirrored) {
+  if (mirrored) {
+    p.translate(16, 0);
+    p.scale(-1, 1);
+  }
+  p.setPen(QPen(QColor(0x1F, 0x3F, 0x8F), 2));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath path;
+  path.moveTo(13, 13);
+  path.cubicTo(13, 6, 9, 5, 4, 5);
+  p.drawPath(path);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x1F, 0x3F, 0x8F));
+  p.drawPolygon(QPolygon({QPoint(1, 5), QPoint(6, 1), QPoint(6, 9)}));
+}
+
+void Lens(QPainter& p) {
+  p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
+  p.setBrush(QColor(0xD8, 0xEC, 0xFA));
+  p.drawEllipse(2, 2, 8, 8);
+  p.setPen(QPen(QColor(0x8C, 0x6A, 0x10), 3));
+  p.drawLine(10, 10, 14, 14);
+}
+
+void Funnel(QPainter& p) {
+  p.setPen(QColor(0x1F, 0x3F, 0x8F));
+  p.setBrush(QColor(0x3F, 0x9F, 0xDF));
+  p.drawPolygon(QPolygon(
+      {QPoint(1, 2), QPoint(14, 2), QPoint(9, 8), QPoint(9, 14), QPoint(6, 12), QPoint(6, 8)}));
+}
+
 QPixmap Draw(TAppIcon icon) {
   QPixmap pixmap = Blank();
   QPainter p(&pixmap);
@@ -86,6 +118,28 @@ QPixmap Draw(TAppIcon icon) {
       p.drawLine(3, 3, 12, 12);
       p.drawLine(12, 3, 3, 12);
       break;
+    case iconUndo:
+    case iconRedo:
+      BentArrow(p, icon == iconRedo);
+      break;
+    case iconFind:
+      Lens(p);
+      break;
+    case iconFindNext:
+      Lens(p);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0x20, 0x80, 0x20));
+      p.drawPolygon(QPolygon({QPoint(11, 1), QPoint(15, 4), QPoint(11, 7)}));
+      break;
+    case iconFilter:
+      Funnel(p);
+      break;
+    case iconFilterOff:
+      Funnel(p);
+      p.setPen(QPen(QColor(0xC0, 0x20, 0x20), 2));
+      p.drawLine(10, 10, 15, 15);
+      p.drawLine(15, 10, 10, 15);
+      break;
   }
   return pixmap;
 }
@@ -93,6 +147,7 @@ QPixmap Draw(TAppIcon icon) {
 
 void FillAppImages(TImageList& list) {
   for (TAppIcon icon :
-       {iconOpen, iconSave, iconSaveAs, iconHtml, iconSettings, iconHelp, iconAbout, iconQuit})
+       {iconOpen, iconSave, iconSaveAs, iconHtml, iconSettings, iconHelp, iconAbout, iconQuit,
+        iconUndo, iconRedo, iconFind, iconFindNext, iconFilter, iconFilterOff})
     list.Add(Draw(icon));
 }

@@ -10,7 +10,13 @@ enum TAppIcon {
   iconSettings,
   iconHelp,
   iconAbout,
-  iconQuit
+  iconQuit,
+  iconUndo,
+  iconRedo,
+  iconFind,
+  iconFindNext,
+  iconFilter,
+  iconFilterOff
 };
 
 // Adds the images in TAppIcon order.

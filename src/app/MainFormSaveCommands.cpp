@@ -32,14 +32,16 @@ void Prepare(TSaveDialog& dialog, const QString& filter, const QString& startDir
 }
 
 // Posts or cancels a pending record, walks the table with the grid
-// detached, then replaces the file.
+// detached, then replaces the file. Every record is written, whatever a
+// filter shows.
 void SaveAsDelimitedText(TMainForm& form, const QString& path) {
-  TTableRecords records(*form.Table1, form.FieldCount);
+  TTableRecords records(*form.Table1, form.FieldCount, TScanScope::All);
   // The delimiter is a character: in a UTF-8 document "§" is written as
   // the bytes that stand for it there.
   SaveDelimitedFile(path, records,
                     TextEncoding::FromWindows1252(form.DocumentEncoding.Encoding, form.Delimiter),
                     form.DocumentEncoding);
+  form.DocumentSaved();
 }
 
 }  // namespace
@@ -61,8 +63,10 @@ void TMainForm::HTMLExport1Click() {
   if (!DataLoaded(*this)) return;
   Prepare(*SaveDialog2, HtmlFilter, Paths.DocumentDir, "untitled.html");
   if (!SaveDialog2->Execute()) return;
+  // The page shows what the grid shows: under a filter, the shown records.
   TTableRecords records(*Table1, FieldCount);
   const TTextEncoding encoding = DocumentEncoding.Encoding;
   SaveHtmlFile(SaveDialog2->FileName, records,
                TextEncoding::Encode(encoding, AppTitle).value_or(QByteArray()), encoding);
+  if (Table1->Filtered()) ShowFilterStatus(true);
 }

@@ -7,9 +7,12 @@
 
 #include "app/AppIcons.h"
 #include "app/TAboutForm.h"
+#include "app/TSearchForm.h"
 #include "dbe/TDataSource.h"
 #include "dbe/TSession.h"
 #include "dbe/TTable.h"
+#include "edit/TEditHistory.h"
+#include "edit/TRecordSearch.h"
 #include "platform/core/MessageBoxes.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/Fonts.h"
@@ -78,7 +81,9 @@ TMainForm::TMainForm(const QString& programFile, QWidget* parent) : TForm(parent
   StatusBar1->setObjectName("StatusBar1");
   StatusBar1->AddPanel(150);
   StatusBar1->AddPanel(50);
+  StatusBar1->AddPanel(400);  // the filter's panel, shown only while a filter is on
   layout->addWidget(StatusBar1);
+  BuildEditCommands();
 
   // The theme component comes last, when every control it styles exists.
   XPStyle1 = CreateMainFormXPStyle(this);
@@ -115,6 +120,23 @@ void TMainForm::BuildMenu() {
   Programmbeenden1 = item(Datei1, "Programmbeenden1", "Programm &beenden", iconQuit,
                           &TMainForm::Programmbeenden1Click);
   Programmbeenden1->SetHint("Programm beenden");
+  Bearbeiten1 = MainMenu1->Add("Bearbeiten1", "&Bearbeiten");
+  Rckgngig1 = item(Bearbeiten1, "Rckgngig1", "&Rückgängig", iconUndo, &TMainForm::Rckgngig1Click);
+  Rckgngig1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Wiederholen1 =
+      item(Bearbeiten1, "Wiederholen1", "&Wiederholen", iconRedo, &TMainForm::Wiederholen1Click);
+  Wiederholen1->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  N2 = Bearbeiten1->Add("N2", "-");
+  Suchen1 = item(Bearbeiten1, "Suchen1", "&Suchen...", iconFind, &TMainForm::Suchen1Click);
+  Suchen1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  Weitersuchen1 = item(Bearbeiten1, "Weitersuchen1", "W&eitersuchen", iconFindNext,
+                       &TMainForm::Weitersuchen1Click);
+  Weitersuchen1->setShortcut(QKeySequence(Qt::Key_F3));
+  N3 = Bearbeiten1->Add("N3", "-");
+  Filter1 = item(Bearbeiten1, "Filter1", "&Filter...", iconFilter, &TMainForm::Filter1Click);
+  Filteraufheben1 = item(Bearbeiten1, "Filteraufheben1", "Filter &aufheben", iconFilterOff,
+                         &TMainForm::Filteraufheben1Click);
   Optionen1 = MainMenu1->Add("Optionen1", "&Optionen");
   Einstellungen1 = item(Optionen1, "Einstellungen1", "&Einstellungen", iconSettings,
                         &TMainForm::Einstellungen1Click);

@@ -3,6 +3,8 @@
 // status bar, the document state the commands share, and the handlers that
 // hand each command to the subsystem doing the work.
 #include <QString>
+#include <memory>
+#include <vector>
 
 #include "platform/core/ProgramPaths.h"
 #include "platform/core/TextEncoding.h"
@@ -11,6 +13,10 @@
 class TBitBtn;
 class TButton;
 class TDataSource;
+class TEditHistory;
+class TRecordSearch;
+class TSearchForm;
+struct TSearchRequest;
 class TCustomDBGrid;
 class TDBNavigator;
 class TImageList;
@@ -56,6 +62,8 @@ class TMainForm : public TForm {
   // Components.
   TMainMenu* MainMenu1;
   TMenuItem *Datei1, *ffnen1, *Speichern1, *Speichernals1, *HTMLExport1, *N1, *Programmbeenden1;
+  TMenuItem *Bearbeiten1, *Rckgngig1, *Wiederholen1, *N2, *Suchen1, *Weitersuchen1, *N3, *Filter1,
+      *Filteraufheben1;
   TMenuItem *Optionen1, *Einstellungen1;
   TMenuItem *Hilfe1, *Dokumentation1, *ber1;
   TPanel* Panel1;
@@ -79,6 +87,12 @@ class TMainForm : public TForm {
   TSaveDialog* SaveDialog2;
   TImageList* ImageList1;
   TXPStyle* XPStyle1 = nullptr;
+  // The "Bearbeiten" menu's helpers: the record history, the search with
+  // what it learned, and the two dialogs.
+  TEditHistory* EditHistory;
+  std::unique_ptr<TRecordSearch> Search;
+  TSearchForm* FindForm;
+  TSearchForm* FilterForm;
 
   // Opens `fileName` as the open command does when its dialog returns that
   // file (relative names against the current folder): the program start
@@ -112,6 +126,20 @@ class TMainForm : public TForm {
   void BitBtn1Click();
   void BitBtn9Click();
   void DBGrid1TitleClick(int column);
+  void Rckgngig1Click();
+  void Wiederholen1Click();
+  void Suchen1Click();
+  void Weitersuchen1Click();
+  void Filter1Click();
+  void Filteraufheben1Click();
+
+  // Save and Save as tell the history that this state is saved.
+  void DocumentSaved();
+  // The filter's panel: the counts while a filter is on (and, after an
+  // HTML export, that the page holds only those records); hidden otherwise.
+  void ShowFilterStatus(bool exported = false);
+  // The column titles marked as filtered (underlined): those of `fields`.
+  void MarkFilteredTitles(const std::vector<int>& fields);
 
  protected:
   bool CloseQuery() override;  // FormCloseQuery
@@ -127,6 +155,11 @@ class TMainForm : public TForm {
   void BuildToolBar();
   void BuildPanels();
   void LoadFile(const QString& fileName);
+  void BuildEditCommands();
+  void UpdateEditMenu();
+  // The request the dialog describes, over the grid's columns in their order.
+  TSearchRequest SearchRequest(const TSearchForm& form) const;
+  std::vector<int> FilteredFields;
 };
 
 // The single main window of the running program (set by its constructor).

@@ -22,6 +22,12 @@ void TRecordSearch::SetDisplay(TDisplayText display) {
   Known = false;
 }
 
+void TRecordSearch::SetPerByte(bool perByte) {
+  if (Display.PerByte == perByte) return;
+  Display.PerByte = perByte;
+  Known = false;
+}
+
 bool TRecordSearch::SameRequest(const TSearchRequest& request) const {
   const TSearchText& a = KnownRequest.Search;
   const TSearchText& b = request.Search;

@@ -43,6 +43,8 @@ class TRecordSearch {
   explicit TRecordSearch(TDisplayText display) : Display(std::move(display)) {}
 
   void SetDisplay(TDisplayText display);
+  // The same display, now per byte or not (a document of another encoding).
+  void SetPerByte(bool perByte);
 
   // The next matching cell in the table's current order, after the current
   // cell, going on from the first record after the last: `startField` is

@@ -2,7 +2,8 @@
 
 #include "dbe/TTable.h"
 
-TTableRecords::TTableRecords(TTable& table, int fieldCount) : Table(table) {
+TTableRecords::TTableRecords(TTable& table, int fieldCount, TScanScope scope)
+    : Table(table), Scope(scope) {
   Table.First();
   // Looked up once: the walk then costs no name lookups per record.
   Fields.reserve(fieldCount > 0 ? fieldCount : 0);
@@ -22,7 +23,7 @@ TTableRecords::~TTableRecords() {
 }
 
 void TTableRecords::Walk(const std::function<void(const QByteArrayView* values)>& visit) {
-  Table.ScanRecords(Fields, visit);
+  Table.ScanRecords(Fields, visit, Scope);
   ControlsOn();
 }
 

@@ -6,18 +6,18 @@
 // display comes back when the walk ends, or at the latest when this object
 // goes away (a table error during the walk included). The records come in
 // the order of the table's current index; afterwards the table stands on
-// its last record.
+// its last record. While a filter is on, the walk takes the shown records,
+// or every record with TScanScope::All (what Save writes).
 #include <vector>
 
+#include "dbe/TTable.h"
 #include "export/TRecordSource.h"
-
-class TTable;
 
 class TTableRecords : public TRecordSource {
  public:
   // Reads the fields Feld1 .. Feld`fieldCount`; a missing one throws the
   // table's error before the display is switched off.
-  TTableRecords(TTable& table, int fieldCount);
+  TTableRecords(TTable& table, int fieldCount, TScanScope scope = TScanScope::Shown);
   ~TTableRecords() override;
   TTableRecords(const TTableRecords&) = delete;
   TTableRecords& operator=(const TTableRecords&) = delete;
@@ -31,4 +31,5 @@ class TTableRecords : public TRecordSource {
   TTable& Table;
   std::vector<int> Fields;  // field numbers of Feld1 .. FeldN
   bool ControlsOff = false;
+  TScanScope Scope;
 };

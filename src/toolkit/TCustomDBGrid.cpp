@@ -378,7 +378,11 @@ void TCustomDBGrid::ClearSelection() {
 
 QString TCustomDBGrid::CellText(int position, const TColumn& column) const {
   if (column.FieldIndex() < 0 || position <= 0) return {};
-  return TextEncoding::Decode(TextEncoding(), DataSet()->ValueAt(position, column.FieldIndex()));
+  return DisplayText(DataSet()->ValueAt(position, column.FieldIndex()));
+}
+
+QString TCustomDBGrid::DisplayText(QByteArrayView value) const {
+  return TextEncoding::Decode(TextEncoding(), value);
 }
 
 TTextEncoding TCustomDBGrid::TextEncoding() const {

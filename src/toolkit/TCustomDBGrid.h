@@ -176,6 +176,11 @@ class TCustomDBGrid : public TCustomGrid {
   // column, read on demand: for assistive technology.
   int RecordRowCount() const;
   QString RecordDisplayText(int position, int dataColumn) const;
+  // The one way a stored value shows in a cell; find and filter match on it.
+  QString DisplayText(QByteArrayView value) const;
+  // True while every stored byte shows as a character of its own,
+  // whatever its neighbours (Windows-1252 documents).
+  bool DisplayTextPerByte() const { return TextEncoding() == TTextEncoding::Windows1252; }
 
   // Multi-select (dgMultiSelect): records selected by Ctrl+click, kept by
   // their ID.
