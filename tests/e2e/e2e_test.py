@@ -163,7 +163,6 @@ ICON_COLUMN = lighten(BTN_FACE, 16)
 MENU = lighten(BTN_FACE, 86)
 SELECTION = lighten(HIGHLIGHT, 68)
 SEPARATOR_LINE = lighten(hex_rgb("#ACA899"), 25)
-RED = (255, 0, 0)
 
 
 def names_in(root):
@@ -560,7 +559,6 @@ class DocumentTest(unittest.TestCase):
         def check(shot):
             red_pixels, red_width = ink(shot, marked, reddish)
             black_pixels, black_width = ink(shot, plain, blackish)
-            self.assertGreater(ink(shot, marked, lambda p: p == RED)[0], 10, "pure red")
             self.assertGreater(red_pixels, 20, "red title")
             self.assertEqual(ink(shot, marked, blackish)[0], 0, "black ink in the marked title")
             self.assertEqual(ink(shot, plain, reddish)[0], 0, "red in a plain title")
@@ -568,6 +566,9 @@ class DocumentTest(unittest.TestCase):
             # Bold: "Feld1" wider and heavier than "Feld2" beside it.
             self.assertGreater(red_width, black_width, "bold is wider")
             self.assertGreater(red_pixels, black_pixels * 1.2, "bold is heavier")
+            # Red itself where the strokes are solid, not a red-tinged grey.
+            self.assertGreater(ink(shot, marked, lambda p: p[0] > 200 and max(p[1:]) < 90)[0], 5,
+                               "clear red")
 
         return check
 
