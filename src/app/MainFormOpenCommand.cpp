@@ -82,7 +82,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
 
 void TMainForm::ffnen1Click() {
   OpenDialog1->InitialDir = Paths.DocumentDir;
-  OpenDialog1->Filter = CsvImportTexts::OpenFilter;
+  OpenDialog1->Filter = CsvImportTexts::FileFilter;
   ProgressBar1->setValue(0);
   // A completed open and a cancelled dialog end on "Ungespeichert"; a failed
   // open leaves the status as it was, like everything else loaded before.
@@ -100,7 +100,7 @@ void TMainForm::OpenFile(const QString& fileName) {
   // What the command does before its dialog, then the load as if the dialog
   // had returned this file.
   OpenDialog1->InitialDir = Paths.DocumentDir;
-  OpenDialog1->Filter = CsvImportTexts::OpenFilter;
+  OpenDialog1->Filter = CsvImportTexts::FileFilter;
   ProgressBar1->setValue(0);
   LoadFile(QFileInfo(fileName).absoluteFilePath());
 }

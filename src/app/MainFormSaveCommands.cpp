@@ -7,10 +7,10 @@
 #include "platform/core/MessageBoxes.h"
 #include "platform/core/TextEncoding.h"
 #include "platform/gui/FileDialogs.h"
+#include "table/CsvImportTexts.h"
 
 namespace {
 
-const char* const CsvFilter = "CSV-Dateien|*.csv|Textdateien|*.txt|Alle Dateien|*.*";
 const char* const HtmlFilter = "HTML Dateien|*.html;*.htm";
 
 // The open dialog's file name is the document's file: empty until a file
@@ -22,8 +22,7 @@ bool DataLoaded(const TMainForm& form) {
 }
 
 // Every use starts in the program folder (the home folder of an installed
-// program) with the fixed proposal, never
-// with the name chosen last time.
+// program) with the fixed proposal, never with the name chosen last time.
 void Prepare(TSaveDialog& dialog, const QString& filter, const QString& startDir,
              const QString& fileName) {
   dialog.Filter = filter;
@@ -31,9 +30,7 @@ void Prepare(TSaveDialog& dialog, const QString& filter, const QString& startDir
   dialog.FileName = fileName;
 }
 
-// Posts or cancels a pending record, walks the table with the grid
-// detached, then replaces the file. Every record is written, whatever a
-// filter shows.
+// Every record is written, whatever a filter shows.
 void SaveAsDelimitedText(TMainForm& form, const QString& path) {
   TTableRecords records(*form.Table1, form.FieldCount, TScanScope::All);
   // The delimiter is a character: in a UTF-8 document "§" is written as
@@ -54,7 +51,7 @@ void TMainForm::Speichern1Click() {
 
 void TMainForm::Speichernals1Click() {
   if (!DataLoaded(*this)) return;
-  Prepare(*SaveDialog1, CsvFilter, Paths.DocumentDir, "untitled.csv");
+  Prepare(*SaveDialog1, CsvImportTexts::FileFilter, Paths.DocumentDir, "untitled.csv");
   if (SaveDialog1->Execute()) SaveAsDelimitedText(*this, SaveDialog1->FileName);
   SetStatusText(QString());
 }

@@ -18,6 +18,7 @@
 #include "platform/gui/Fonts.h"
 #include "platform/gui/Shell.h"
 #include "settings/TOptionsForm.h"
+#include "table/CsvImportTexts.h"
 #include "table/WordUtils.h"
 #include "table/WorkTable.h"
 #include "toolkit/TButton.h"
@@ -34,7 +35,6 @@
 
 namespace {
 TMainForm* Instance = nullptr;
-const char* const CsvFilter = "CSV-Dateien|*.csv|Textdateien|*.txt|Alle Dateien|*.*";
 }  // namespace
 
 TMainForm* MainForm() { return Instance; }
@@ -56,9 +56,9 @@ TMainForm::TMainForm(const QString& programFile, QWidget* parent) : TForm(parent
   connect(DataSource1, &TDataSource::DataChange, this, [this] { DataSource1DataChange(); });
 
   OpenDialog1 = new TOpenDialog("OpenDialog1", this);
-  OpenDialog1->Filter = CsvFilter;
+  OpenDialog1->Filter = CsvImportTexts::FileFilter;
   SaveDialog1 = new TSaveDialog("SaveDialog1", this);
-  SaveDialog1->Filter = CsvFilter;
+  SaveDialog1->Filter = CsvImportTexts::FileFilter;
   SaveDialog2 = new TSaveDialog("SaveDialog2", this);
   SaveDialog2->Filter = "HTML Dateien|*.html;*.htm";
 

@@ -5,8 +5,8 @@
 
 namespace CsvImportTexts {
 
-// Filter of the open dialog (the dialog starts in ProgramDir).
-inline const QString OpenFilter =
+// Filter of the open and the Save as dialogs.
+inline const QString FileFilter =
     QStringLiteral("CSV-Dateien|*.csv|Textdateien|*.txt|Alle Dateien|*.*");
 
 // Window caption after a successful open: AppTitle + CaptionSeparator + the

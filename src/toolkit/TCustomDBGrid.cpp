@@ -16,6 +16,7 @@
 #include "dbe/TDataSource.h"
 #include "platform/core/MessageBoxes.h"
 #include "platform/core/TextEncoding.h"
+#include "toolkit/RecordTexts.h"
 #include "toolkit/TDBGridAccessible.h"
 #include "toolkit/TImageList.h"
 
@@ -695,7 +696,7 @@ void TCustomDBGrid::DeleteRecord() {
   if (!CanModify()) return;
   TTable* t = DataSet();
   if (t->RecordCount() == 0 && t->State() != TDataSetState::dsInsert) return;
-  if ((DBOptions & dgConfirmDelete) && !OkCancelBox(QStringLiteral("Datensatz löschen?"))) return;
+  if ((DBOptions & dgConfirmDelete) && !OkCancelBox(DeleteRecordQuestion)) return;
   HideEditor();
   t->Delete();
 }

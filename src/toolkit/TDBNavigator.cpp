@@ -11,6 +11,7 @@
 #include "dbe/TTable.h"
 #include "platform/core/MessageBoxes.h"
 #include "platform/gui/SystemColors.h"
+#include "toolkit/RecordTexts.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ void TDBNavigator::BtnClick(TNavigateBtn index) {
       t->Append();
       break;
     case nbDelete:
-      if (Confirm && !OkCancelBox(QStringLiteral("Datensatz löschen?"))) return;
+      if (Confirm && !OkCancelBox(DeleteRecordQuestion)) return;
       t->Delete();
       break;
     case nbEdit:
