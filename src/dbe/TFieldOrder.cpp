@@ -2,23 +2,26 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
-#include <thread>
 
+#include "dbe/DbeErrors.h"
 #include "dbe/TGermanCollation.h"
 #include "dbe/TTableStore.h"
+#include "dbe/TWorker.h"
 
 namespace {
 
 using TGermanCollation::TPrimaryPrefix;
 
+// Packed to 20 bytes: ten million of them are a large share of a sort's memory.
+#pragma pack(push, 4)
 struct TEntry {
   TPrimaryPrefix Prefix;
   int Row;  // rows are numbered in ID order
 };
+#pragma pack(pop)
 
 bool PrefixBefore(const TEntry& a, const TEntry& b) {
   if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
@@ -29,88 +32,35 @@ bool PrefixBefore(const TEntry& a, const TEntry& b) {
 // its buffer, so the sorting thread can read a finished chunk while the
 // next one is filled.
 struct TChunk {
-  static constexpr int Rows = 1 << 16;
-  std::vector<qsizetype> Starts{0};
+  std::vector<quint32> Starts{0};
   QByteArray Text;
   std::vector<TEntry> Entries;  // sorted by prefix once the sorter is done
 };
 
 class TColumn {
  public:
+  explicit TColumn(int chunkRows) : ChunkRows(chunkRows) {}
   QByteArrayView Value(int row) const {
-    const TChunk& chunk = *Chunks[static_cast<std::size_t>(row / TChunk::Rows)];
-    const std::size_t i = static_cast<std::size_t>(row % TChunk::Rows);
+    const TChunk& chunk = *Chunks[static_cast<std::size_t>(row / ChunkRows)];
+    const std::size_t i = static_cast<std::size_t>(row % ChunkRows);
     return QByteArrayView(chunk.Text.constData() + chunk.Starts[i],
                           chunk.Starts[i + 1] - chunk.Starts[i]);
   }
+  const int ChunkRows;
   std::vector<std::unique_ptr<TChunk>> Chunks;
 };
 
-// Computes the prefixes of finished chunks and sorts them on its own thread.
-class TChunkSorter {
- public:
-  TChunkSorter(TColumn& column, TTextEncoding encoding)
-      : Column(column), Encoding(encoding), Thread([this] { Run(); }) {}
-  ~TChunkSorter() { Finish(); }
-  TChunkSorter(const TChunkSorter&) = delete;
-  TChunkSorter& operator=(const TChunkSorter&) = delete;
-
-  void Push(std::size_t chunk) {
-    std::lock_guard<std::mutex> lock(Mutex);
-    Pending.push_back(chunk);
-    Changed.notify_all();
-  }
-  void Finish() {
-    {
-      std::lock_guard<std::mutex> lock(Mutex);
-      Finishing = true;
-      Changed.notify_all();
-    }
-    if (Thread.joinable()) Thread.join();
-  }
-
- private:
-  void Run() {
-    for (;;) {
-      std::size_t index;
-      {
-        std::unique_lock<std::mutex> lock(Mutex);
-        Changed.wait(lock, [&] { return !Pending.empty() || Finishing; });
-        if (Pending.empty()) return;
-        index = Pending.front();
-        Pending.pop_front();
-      }
-      Sort(index);
-    }
-  }
-  void Sort(std::size_t index) {
-    TChunk* chunk;
-    {
-      std::lock_guard<std::mutex> lock(Mutex);  // Chunks may grow meanwhile
-      chunk = Column.Chunks[index].get();
-    }
-    const std::size_t count = chunk->Starts.size() - 1;
-    const int base = static_cast<int>(index) * TChunk::Rows;
-    chunk->Entries.resize(count);
-    const char* text = chunk->Text.constData();
-    for (std::size_t i = 0; i < count; ++i)
-      chunk->Entries[i] = {TGermanCollation::PrimaryPrefix(Encoding, text + chunk->Starts[i],
-                                                           chunk->Starts[i + 1] - chunk->Starts[i]),
-                           base + static_cast<int>(i)};
-    std::sort(chunk->Entries.begin(), chunk->Entries.end(), PrefixBefore);
-  }
-
- public:
-  std::mutex Mutex;  // also guards Column.Chunks while the scan adds to it
-
- private:
-  TColumn& Column;
-  TTextEncoding Encoding;
-  std::condition_variable Changed;
-  std::deque<std::size_t> Pending;
-  bool Finishing = false;
-  std::thread Thread;  // last: starts once the members above exist
-};
+// Computes the prefixes of a finished chunk and sorts them.
+void SortChunk(TChunk& chunk, int base, TTextEncoding encoding) {
+  const std::size_t count = chunk.Starts.size() - 1;
+  chunk.Entries.resize(count);
+  const char* text = chunk.Text.constData();
+  for (std::size_t i = 0; i < count; ++i)
+    chunk.Entries[i] = {TGermanCollation::PrimaryPrefix(encoding, text + chunk.Starts[i],
+                                                        chunk.Starts[i + 1] - chunk.Starts[i]),
+                        base + static_cast<int>(i)};
+  std::sort(chunk.Entries.begin(), chunk.Entries.end(), PrefixBefore);
+}
 
 // Puts the runs of equal prefixes in [begin, end) into full collation
 // order; a run of one repeated value is in order already.
@@ -137,29 +87,47 @@ void OrderRuns(const TColumn& column, TEntry* begin, TEntry* end, TTextEncoding 
 namespace TFieldOrder {
 
 std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
-                       TTextEncoding encoding) {
-  // The calling thread reads the column in ID order; a second thread sorts
-  // each finished chunk by prefix meanwhile.
-  TColumn column;
+                       TTextEncoding encoding, const TStoreSizes& sizes) {
+  // The calling thread reads the column in ID order; a worker sorts each
+  // finished chunk by prefix meanwhile.
+  const int chunkRows = std::max(1, sizes.OrderChunkRows);
+  TColumn column(chunkRows);
   std::vector<int> ids;
   ids.reserve(expectedCount);
   {
-    TChunkSorter sorter(column, encoding);
+    struct TJob {
+      TChunk* Chunk;
+      int Base;
+    };
+    TBoundedQueue<TJob> jobs(4);
+    TWorker sorter(
+        [&jobs, encoding](std::stop_token stop) {
+          while (std::optional<TJob> job = jobs.Pop(stop))
+            SortChunk(*job->Chunk, job->Base, encoding);
+        },
+        [&jobs] { jobs.Close(); });
     TChunk* current = nullptr;
+    int rows = 0;
+    auto hand = [&] {
+      if (current && !jobs.Push({current, rows - static_cast<int>(current->Starts.size() - 1)}))
+        sorter.Join();  // the sorter failed: its error
+    };
     store.ScanField(field, [&](int id, QByteArrayView value) {
-      if (!current || current->Starts.size() > TChunk::Rows) {
-        if (current) sorter.Push(column.Chunks.size() - 1);
-        std::lock_guard<std::mutex> lock(sorter.Mutex);
+      if (!current || current->Starts.size() > static_cast<std::size_t>(chunkRows)) {
+        hand();
         current = column.Chunks.emplace_back(std::make_unique<TChunk>()).get();
-        current->Starts.reserve(TChunk::Rows + 1);
-        current->Text.reserve(TChunk::Rows * 16);
+        current->Starts.reserve(static_cast<std::size_t>(chunkRows) + 1);
       }
       ids.push_back(id);
+      if (current->Text.size() + value.size() > std::numeric_limits<quint32>::max())
+        throw DbeErrors::DatabaseError(QStringLiteral("Spalte zu groß zum Sortieren"));
       current->Text.append(value);
-      current->Starts.push_back(current->Text.size());
+      current->Starts.push_back(static_cast<quint32>(current->Text.size()));
+      ++rows;
     });
-    if (current) sorter.Push(column.Chunks.size() - 1);
-    sorter.Finish();
+    hand();
+    jobs.Close();
+    sorter.Join();
   }
 
   // Merge the sorted chunks pairwise into one sequence.
@@ -188,10 +156,9 @@ std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
   TEntry* end = begin + entries.size();
   TEntry* middle = begin + entries.size() / 2;
   while (middle > begin && middle < end && middle->Prefix == (middle - 1)->Prefix) ++middle;
-  if (entries.size() > 100000) {
-    std::thread second([&] { OrderRuns(column, middle, end, encoding); });
-    OrderRuns(column, begin, middle, encoding);
-    second.join();
+  if (entries.size() > static_cast<std::size_t>(std::max(1, sizes.OrderParallelFrom))) {
+    RunBeside([&] { OrderRuns(column, middle, end, encoding); },
+              [&] { OrderRuns(column, begin, middle, encoding); });
   } else {
     OrderRuns(column, begin, end, encoding);
   }

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <vector>
 
+#include "dbe/TStoreSizes.h"
 #include "platform/core/TextEncoding.h"
 
 class TTableStore;
@@ -15,7 +16,8 @@ namespace TFieldOrder {
 
 // `encoding` is the text of the values: its characters are sorted.
 std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
-                       TTextEncoding encoding = TTextEncoding::Windows1252);
+                       TTextEncoding encoding = TTextEncoding::Windows1252,
+                       const TStoreSizes& sizes = {});
 
 // True when the record (valueA, idA) comes before (valueB, idB).
 bool Before(QByteArrayView valueA, int idA, QByteArrayView valueB, int idB,

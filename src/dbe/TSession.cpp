@@ -118,9 +118,9 @@ QMap<QString, QString> TSession::AliasParams(const QString& name) const {
 }
 
 void TSession::CreateTable(const QString& path, const std::vector<TFieldDef>& fields,
-                           const std::vector<TIndexDef>& indexes) {
+                           const std::vector<TIndexDef>& indexes, const TStoreSizes& sizes) {
   if (D->Refused) throw DbeErrors::WorkTableInUse();
   QString file = path;
   if (!file.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive)) file += QLatin1String(".DB");
-  TTableStore::Create(file, fields, indexes);
+  TTableStore::Create(file, fields, indexes, sizes);
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "dbe/TStoreSizes.h"
+
 enum class TFieldType { ftAutoInc, ftString };
 
 struct TFieldDef {
@@ -50,8 +52,9 @@ class TSession {
 
   // Creates (replacing) the table file `path` (with or without ".DB").
   // Throws ETabuloError on failure.
+  // `sizes` fixes how the records are stored (see TStoreSizes).
   void CreateTable(const QString& path, const std::vector<TFieldDef>& fields,
-                   const std::vector<TIndexDef>& indexes);
+                   const std::vector<TIndexDef>& indexes, const TStoreSizes& sizes = {});
 
  private:
   struct TPrivate;

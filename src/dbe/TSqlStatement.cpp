@@ -53,6 +53,14 @@ void TSqlStatement::BindText(int index, QByteArrayView bytes) {
                           static_cast<int>(bytes.size()), SQLITE_STATIC));
 }
 
+void TSqlStatement::BindBlob(int index, QByteArrayView bytes) {
+  // A null pointer would bind NULL; an empty value is stored as a BLOB of
+  // length 0.
+  static const char empty = 0;
+  Check(sqlite3_bind_blob(Stmt, index, bytes.isEmpty() ? &empty : bytes.data(),
+                          static_cast<int>(bytes.size()), SQLITE_STATIC));
+}
+
 bool TSqlStatement::Step() {
   const int rc = sqlite3_step(Stmt);
   if (rc == SQLITE_ROW) return true;

@@ -26,6 +26,8 @@ class TSqlStatement {
   void BindPointer(int index, void* pointer, const char* type);
   // Binds the bytes as text without copying; they must outlive Step().
   void BindText(int index, QByteArrayView bytes);
+  // The same for a BLOB.
+  void BindBlob(int index, QByteArrayView bytes);
   bool Step();  // true while a row is available
   void Run();   // steps to the end, then resets
   void Reset();

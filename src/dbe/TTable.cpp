@@ -1,5 +1,6 @@
 #include "dbe/TTable.h"
 
+#include <QHash>
 #include <QPointer>
 #include <algorithm>
 #include <cstring>
@@ -21,17 +22,19 @@ void TField::SetAsString(const QByteArray& value) { Table->SetFieldValue(Index, 
 // order is always kept; a field order only while that index is current),
 // a position in it, the end flags, and the record being edited or inserted.
 struct TTable::TPrivate {
-  explicit TPrivate(TTable* q) : Q(q) {}
+  TPrivate(TTable* q, const TStoreSizes& sizes) : Q(q), Sizes(sizes) {}
 
   TTable* Q;
+  TStoreSizes Sizes;
   QString Name;
   QString Index;  // as set by SetIndexName
   TTextEncoding Encoding = TTextEncoding::Windows1252;
   int SortField = 0;  // 0 = ID order, k = FeldK
   std::unique_ptr<TTableStore> Store;
   std::vector<std::unique_ptr<TField>> FieldObjects;
-  std::vector<int> IdOrder;     // every stored ID, ascending
-  std::vector<int> FieldOrder;  // the IDs in the order of field SortField
+  QHash<QString, int> FieldsByName;  // lower-case name -> field
+  std::vector<int> IdOrder;          // every stored ID, ascending
+  std::vector<int> FieldOrder;       // the IDs in the order of field SortField
   // The filter: the IDs marked to be shown, and the shown part of the
   // current order (rebuilt whenever that order changes).
   bool Filtered = false;
@@ -74,7 +77,7 @@ struct TTable::TPrivate {
     return Count() == 0 ? 0 : Pos + 1;
   }
 
-  const QByteArray* RecordAt(int pos) { return Cache.Row(*Store, Order(), AllInIdOrder(), pos); }
+  TRecordCache::TRow RecordAt(int pos) { return Cache.Row(*Store, Order(), AllInIdOrder(), pos); }
 
   void CheckActive() const {
     if (!Active()) throw DbeErrors::NotOpen();
@@ -127,7 +130,7 @@ struct TTable::TPrivate {
 
   std::vector<int> BuildOrder(int field) {
     if (field == 0) return {};
-    return TFieldOrder::Build(*Store, field, IdOrder.size(), Encoding);
+    return TFieldOrder::Build(*Store, field, IdOrder.size(), Encoding, Sizes);
   }
 
   // Where the record (value, id) belongs in FieldOrder, which must not hold it.
@@ -265,7 +268,8 @@ struct TTable::TPrivate {
   };
 };
 
-TTable::TTable(QObject* owner) : QObject(owner), D(std::make_unique<TPrivate>(this)) {}
+TTable::TTable(QObject* owner, const TStoreSizes& sizes)
+    : QObject(owner), D(std::make_unique<TPrivate>(this, sizes)) {}
 
 TTable::~TTable() {
   // Quietly: the controls may be gone already.
@@ -289,7 +293,7 @@ void TTable::Open() {
   QString file = D->Name;
   if (!file.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive)) file += QLatin1String(".DB");
   TPrivate::TScope scope(*D);
-  auto store = std::make_unique<TTableStore>(file);
+  auto store = std::make_unique<TTableStore>(file, D->Sizes);
   const int sortField = D->ResolveIndex(*store, D->Index);
   D->Store = std::move(store);
   try {
@@ -304,8 +308,11 @@ void TTable::Open() {
     throw;
   }
   D->FieldObjects.clear();
-  for (int i = 0; i < D->Store->FieldCount(); ++i)
+  D->FieldsByName.clear();
+  for (int i = 0; i < D->Store->FieldCount(); ++i) {
     D->FieldObjects.push_back(std::make_unique<TField>(this, i, D->Store->FieldNames()[i]));
+    D->FieldsByName.insert(D->Store->FieldNames()[i].toLower(), i);
+  }
   D->Cache.Clear();
   D->SetBrowse();
   D->Pos = 0;
@@ -324,6 +331,7 @@ void TTable::Close() {
   D->Pending.clear();
   D->PendingModified = false;
   D->FieldObjects.clear();
+  D->FieldsByName.clear();
   D->IdOrder.clear();
   D->FieldOrder.clear();
   D->DropFilter();
@@ -347,9 +355,9 @@ QString TTable::FieldName(int index) const {
 
 TField& TTable::FieldByName(const QString& name) {
   D->CheckActive();
-  for (const auto& field : D->FieldObjects)
-    if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return *field;
-  throw DbeErrors::FieldNotFound(name);
+  const auto it = D->FieldsByName.constFind(name.toLower());
+  if (it == D->FieldsByName.constEnd()) throw DbeErrors::FieldNotFound(name);
+  return *D->FieldObjects[static_cast<std::size_t>(*it)];
 }
 
 TField& TTable::Fields(int index) {
@@ -380,8 +388,7 @@ void TTable::Edit() {
     return;
   }
   TPrivate::TScope scope(*D);
-  const QByteArray* row = D->RecordAt(D->Pos);
-  D->Pending.assign(row, row + D->FieldTotal());
+  D->RecordAt(D->Pos).AllValues(D->Pending);
   D->PendingModified = false;
   D->State = TDataSetState::dsEdit;
 }
@@ -409,10 +416,9 @@ void TTable::Post() {
     change.After[0] = QByteArray::number(id);
   } else if (D->PendingModified) {
     const int id = D->Order()[static_cast<std::size_t>(D->Pos)];
-    const QByteArray* stored = D->RecordAt(D->Pos);
     change.Kind = TRecordChange::Updated;
     change.Id = id;
-    change.Before.assign(stored, stored + D->FieldTotal());
+    D->RecordAt(D->Pos).AllValues(change.Before);
     change.After = D->Pending;
     D->Store->Update(id, D->Pending.data());
     if (sortField) {
@@ -452,8 +458,7 @@ void TTable::Delete() {
   TRecordChange change;
   change.Kind = TRecordChange::Deleted;
   change.Id = id;
-  const QByteArray* stored = D->RecordAt(D->Pos);
-  change.Before.assign(stored, stored + D->FieldTotal());
+  D->RecordAt(D->Pos).AllValues(change.Before);
   D->Store->Remove(id);
   if (D->Filtered) D->Shown.erase(D->Shown.begin() + D->Pos);
   D->RemoveFromFieldOrder(id);
@@ -533,15 +538,18 @@ void TTable::ScanRecords(const std::vector<int>& fields,
   D->BofFlag = true;
   D->EofFlag = count == 0;
   if (scope == TScanScope::All && D->Filtered) {
-    TRecordScan::Run(*D->Store, D->FullOrder(), D->SortField == 0, fields,
-                     [&](int, const QByteArrayView* values) { visit(values); });
+    TRecordScan::Run(
+        *D->Store, D->FullOrder(), D->SortField == 0, fields,
+        [&](int, const QByteArrayView* values) { visit(values); }, D->Sizes.WalkPartBytes);
   } else {
-    TRecordScan::Run(*D->Store, D->Order(), D->AllInIdOrder(), fields,
-                     [&](int position, const QByteArrayView* values) {
-                       D->Pos = std::min(position, count - 1);
-                       D->BofFlag = position == 0;
-                       visit(values);
-                     });
+    TRecordScan::Run(
+        *D->Store, D->Order(), D->AllInIdOrder(), fields,
+        [&](int position, const QByteArrayView* values) {
+          D->Pos = std::min(position, count - 1);
+          D->BofFlag = position == 0;
+          visit(values);
+        },
+        D->Sizes.WalkPartBytes);
   }
   D->Pos = std::max(0, count - 1);
   D->EofFlag = true;
@@ -570,7 +578,7 @@ QByteArray TTable::ValueAt(int recNo, int field) const {
   if (!D->Active() || field < 0 || field >= D->FieldTotal()) return {};
   if (D->Editing() && recNo == D->CurrentRow()) return D->Pending[static_cast<std::size_t>(field)];
   if (recNo < 1 || recNo > D->Count()) return {};
-  return D->RecordAt(recNo - 1)[field];
+  return D->RecordAt(recNo - 1).Value(field);
 }
 
 int TTable::RowCount() const {
@@ -589,9 +597,18 @@ void TTable::BeginBulkAppend() {
 }
 
 void TTable::BulkAppend(const std::vector<QByteArray>& values) {
+  std::vector<QByteArrayView> views(values.begin(), values.end());
+  for (QByteArrayView& view : views) {
+    const qsizetype nul = view.indexOf('\0');
+    if (nul >= 0) view = view.first(nul);
+  }
+  BulkAppend(views.data(), static_cast<int>(views.size()));
+}
+
+void TTable::BulkAppend(const QByteArrayView* values, int count) {
   if (!D->Bulk) throw DbeErrors::NotLoading();
   try {
-    D->IdOrder.push_back(D->Store->BulkInsert(values));
+    D->IdOrder.push_back(D->Store->BulkInsert(values, count));
   } catch (...) {
     if (!D->Store->InBulk()) {
       // The engine dropped the whole load: back to what is stored.
@@ -684,7 +701,7 @@ QByteArray TTable::FieldValue(int index) const {
   D->CheckField(index);
   if (D->Editing()) return D->Pending[static_cast<std::size_t>(index)];
   if (D->Count() == 0) return {};
-  return D->RecordAt(D->Pos)[index];
+  return D->RecordAt(D->Pos).Value(index);
 }
 
 void TTable::SetFieldValue(int index, const QByteArray& value) {

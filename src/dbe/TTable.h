@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "dbe/TStoreSizes.h"
 #include "platform/core/TextEncoding.h"
 
 class TDataSource;
@@ -78,7 +79,7 @@ class TField {
 class TTable : public QObject {
   Q_OBJECT
  public:
-  explicit TTable(QObject* owner = nullptr);
+  explicit TTable(QObject* owner = nullptr, const TStoreSizes& sizes = {});
   ~TTable() override;
 
   // Path of the table without extension, e.g. DatabaseDir + "database";
@@ -187,6 +188,8 @@ class TTable : public QObject {
   // missing ones are stored empty, extra ones are ignored.
   void BeginBulkAppend();
   void BulkAppend(const std::vector<QByteArray>& values);
+  // The same for `count` values that hold no NUL byte (the caller checked).
+  void BulkAppend(const QByteArrayView* values, int count);
   void EndBulkAppend();  // commits, positions on the first record, notifies DataSetChanged (unless
                          // controls are disabled; then EnableControls catches up)
 

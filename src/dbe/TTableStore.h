@@ -1,13 +1,16 @@
 #pragma once
-// The table file on SQLite: one database per table, holding the records in
-// the table `Records` (`ID` as the integer key, one text column per string
-// field) and the table's definition in a small catalog (fields, indexes and
-// the next `ID`). The store reads and writes records by `ID`; the order of
-// an index is the dataset's business (TFieldOrder).
+// The table file on SQLite: one database per table, holding the table's
+// definition in a small catalog and the records' values packed in parts
+// (TStoreSchema, TPackedRecord). The store reads and writes records by
+// `ID`; the order of an index is the dataset's business (TFieldOrder).
 //
 // A connection keeps the file locked for as long as it is open, and the
 // file is a scratch table: the journal stays in memory and nothing waits
 // for the disk.
+//
+// Its work lies in several files: TTableStore.cpp (opening, record reads
+// and writes), TBulkLoad.cpp (the load through a writer thread),
+// TParallelScan.cpp (whole-table scans on reader threads).
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -20,11 +23,13 @@
 
 #include "dbe/TSession.h"
 #include "dbe/TSqlStatement.h"
+#include "dbe/TStoreSchema.h"
+#include "dbe/TStoreSizes.h"
 
 struct sqlite3;
 
 // Records of a scan, packed: the IDs, and the values of the chosen fields of
-// each record, their lengths and their bytes back to back.
+// each record, their lengths and their bytes, each value followed by a NUL.
 struct TRecordBatch {
   int Count = 0;
   bool EndsRange = false;  // for the store: the last batch of a range of IDs
@@ -34,6 +39,7 @@ struct TRecordBatch {
 
   void Clear() {
     Count = 0;
+    EndsRange = false;
     Ids.clear();
     Lengths.clear();
     Bytes.clear();
@@ -47,17 +53,11 @@ struct TRecordBatch {
     for (int r = 0; r < Count; ++r) {
       for (int k = 0; k < fields; ++k) {
         values[k] = QByteArrayView(bytes, *length);
-        bytes += *length++;
+        bytes += *length++ + 1;
       }
       row(r, Ids[static_cast<std::size_t>(r)], static_cast<const QByteArrayView*>(values));
     }
   }
-};
-
-struct TStoredIndex {
-  QString Name;
-  int Field = 0;  // field number; 0 = ID
-  int Options = 0;
 };
 
 class TTableStore {
@@ -66,29 +66,36 @@ class TTableStore {
   // new file is written beside the old one and renamed over it, so a failed
   // creation leaves the old table in place.
   static void Create(const QString& file, const std::vector<TFieldDef>& fields,
-                     const std::vector<TIndexDef>& indexes);
+                     const std::vector<TIndexDef>& indexes, const TStoreSizes& sizes = {});
   // True while a store of this process has `file` open.
   static bool IsOpen(const QString& file);
 
-  explicit TTableStore(const QString& file);  // opens; throws when missing or invalid
+  // Opens; throws when missing or invalid.
+  explicit TTableStore(const QString& file, const TStoreSizes& sizes = {});
   ~TTableStore();
   TTableStore(const TTableStore&) = delete;
   TTableStore& operator=(const TTableStore&) = delete;
 
   const QString& File() const { return FilePath; }
+  const TStoreSizes& Sizes() const { return SizeSettings; }
+  const TStoreSchema& Schema() const { return Catalog; }
   // Field 0 is "ID"; fields 1..N are the string fields in schema order.
-  int FieldCount() const { return static_cast<int>(Names.size()); }
-  const QStringList& FieldNames() const { return Names; }
-  bool Required(int field) const { return RequiredFlags[field]; }
-  const std::vector<TStoredIndex>& Indexes() const { return IndexList; }
+  int FieldCount() const { return Catalog.FieldCount(); }
+  const QStringList& FieldNames() const { return Catalog.Names; }
+  bool Required(int field) const { return Catalog.RequiredFlags[static_cast<std::size_t>(field)]; }
+  const std::vector<TStoredIndex>& Indexes() const { return Catalog.Indexes; }
 
   // Every stored ID in ascending order.
   std::vector<int> ReadIds();
+  // The record `id` as packed parts (one per part, see TPackedRecord);
+  // false when absent.
+  bool ReadParts(int id, QByteArray* parts);
+  // Records with first <= ID <= last in ID order, at most maxRows of them:
+  // their IDs into `ids` and their parts into `parts` (PartCount() per
+  // record); returns how many.
+  int ReadRange(int first, int last, int* ids, QByteArray* parts, int maxRows);
   // The record `id` as field values (ID as decimal text); false when absent.
   bool ReadRecord(int id, QByteArray* values);
-  // Records with first <= ID <= last in ID order, at most maxRows of them,
-  // into `rows` (fields 0..N of each row after each other); returns how many.
-  int ReadRange(int first, int last, QByteArray* rows, int maxRows);
   QByteArray ReadValue(int id, int field);
   // Every (ID, value) of one field in ID order; the view is valid during the call.
   void ScanField(int field, const std::function<void(int id, QByteArrayView value)>& visit);
@@ -103,8 +110,7 @@ class TTableStore {
 
   // The records with first <= ID <= last in ID order, each handed to
   // `visit` with its ID and the values of `fields` as views valid during
-  // the call, straight from the engine (no copy). An exception from
-  // `visit` ends the walk and is passed on.
+  // the call. An exception from `visit` ends the walk and is passed on.
   void VisitRange(int first, int last, const std::vector<int>& fields,
                   const std::function<void(int id, const QByteArrayView* values)>& visit);
 
@@ -116,7 +122,7 @@ class TTableStore {
   void Update(int id, const QByteArray* values);
   void Remove(int id);
 
-  // Loading: one transaction and one prepared statement for all records.
+  // Loading: one transaction and one prepared statement per part table.
   // BulkInsert packs the record into a batch and returns the ID it gets;
   // full batches go to a writer thread that stores them while the caller
   // prepares the next ones, so reading the file and storing it overlap.
@@ -124,8 +130,9 @@ class TTableStore {
   // turns false); the next BulkInsert or EndBulk throws it. The other
   // operations may be used meanwhile; they wait for the batch in progress.
   void BeginBulk();
-  // `values` are fields 1..N in order; missing ones are stored empty, a
-  // value ends before a NUL byte.
+  // `values` are fields 1..N in order (count of them); missing ones are
+  // stored empty, a value ends before a NUL byte.
+  int BulkInsert(const QByteArrayView* values, int count);
   int BulkInsert(const std::vector<QByteArray>& values);
   void EndBulk();
   bool InBulk() const { return Bulk; }
@@ -134,8 +141,6 @@ class TTableStore {
   struct TBatch;
   class TBulkWriter;
   class TScanReader;
-  class THelperConnection;
-  static constexpr int ScanRangeIds = 4096;
   // Consecutive ranges of IDs covering every record, for the scan.
   std::vector<std::pair<int, int>> IdRanges();
   // The statement in `slot`, prepared from sql() the first time.
@@ -144,17 +149,17 @@ class TTableStore {
     if (!slot) slot = std::make_unique<TSqlStatement>(Db, sql());
     return *slot;
   }
-  void BindValues(TSqlStatement& statement, int first, const QByteArray* values);
+  // The values of `values` (fields 1..N) packed per part.
+  void PackParts(const QByteArray* values, std::vector<QByteArray>& parts) const;
+  void WriteParts(bool insert, int id, const QByteArray* values);
   void SaveNextId();
-  QString InsertSql(int rows = 1) const;
   void StoreBatch(const TBatch& batch);  // with DbLock held
   [[noreturn]] void AbortBulk(std::exception_ptr error);
 
   QString FilePath;
+  TStoreSizes SizeSettings;
   sqlite3* Db = nullptr;
-  QStringList Names;
-  std::vector<bool> RequiredFlags;
-  std::vector<TStoredIndex> IndexList;
+  TStoreSchema Catalog;
   int NextId = 1;
   bool Bulk = false;
   bool BulkRowIdsMatch = false;  // SQLite's next rowid is NextId: let it assign
@@ -163,9 +168,10 @@ class TTableStore {
   std::unique_ptr<TBulkWriter> Writer;
   // Serialises the connection between the writer thread and the rest.
   std::mutex DbLock;
-  std::unique_ptr<TSqlStatement> InsertStatement, BulkStatement, BulkGroupStatement,
-      UpdateStatement, DeleteStatement, RecordStatement, RangeStatement, NextIdStatement,
-      VisitStatement;
-  std::vector<int> VisitFields;  // the fields VisitStatement was prepared for
-  std::vector<std::unique_ptr<TSqlStatement>> ValueStatements;
+  // Per part table.
+  struct TPartStatements {
+    std::unique_ptr<TSqlStatement> Insert, BulkOne, BulkGroup, Update, Delete, Record, Range;
+  };
+  std::vector<TPartStatements> PartStatements;
+  std::unique_ptr<TSqlStatement> NextIdStatement;
 };

@@ -24,6 +24,13 @@ void ResetTitleFonts(TCustomDBGrid& grid, const TTable& table) {
 
 void SortByTitle(TCustomDBGrid& grid, TTable& table, int column) {
   if (column < 0 || column >= grid.ColumnCount()) return;
+  // The titles change together: the grid lays itself out once at the end,
+  // not once per title, which a file of thousands of fields would feel.
+  struct TLayoutOnce {
+    TCustomDBGrid& Grid;
+    explicit TLayoutOnce(TCustomDBGrid& grid) : Grid(grid) { Grid.BeginLayout(); }
+    ~TLayoutOnce() { Grid.EndLayout(); }
+  } layout(grid);
   grid.SetSelectedIndex(-1);
   TColumn& clicked = grid.Column(column);
   const QString field = clicked.FieldName();

@@ -284,7 +284,14 @@ void TCustomDBGrid::ApplyRowHeights() {
   SetDefaultRowHeight(QFontMetrics(font()).height() + 3);
   if (TitleOffset()) {
     int h = QFontMetrics(TitleFontValue).height();
-    for (const auto& c : ColumnList) h = std::max(h, QFontMetrics(c->Title().Font()).height());
+    // Titles share a font or two; each distinct one is measured once in a row.
+    QFont measured = TitleFontValue;
+    for (const auto& c : ColumnList) {
+      const QFont font = c->Title().Font();
+      if (font == measured) continue;
+      measured = font;
+      h = std::max(h, QFontMetrics(font).height());
+    }
     SetFixedRowHeight(0, h + 4);
   }
 }

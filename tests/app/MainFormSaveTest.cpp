@@ -65,6 +65,49 @@ TEST_F(MainFormSaveTest, SaveWritesTheOpenedFileEvenAfterSaveAs) {
   EXPECT_EQ(Form->OpenDialog1->FileName, Dir.filePath("data.csv"));
 }
 
+// As wide as a file gets (16,384 fields): it opens, sorts by its last
+// field, takes an edit and comes back byte for byte, as text and as a page.
+TEST_F(MainFormSaveTest, TheWidestFilesRoundTripAfterSortAndEdit) {
+  const int width = 16384;
+  QByteArray file, expected, page;
+  const char* const lines[] = {"b", "c", "a"};
+  for (const char* last : lines) {
+    QByteArray line;
+    for (int k = 1; k < width; ++k)
+      line += (k == 2 ? QByteArray() : "v" + QByteArray::number(k)) + ";";
+    file += line + last + "\r\n";
+  }
+  Open("wide.csv", file);
+  ASSERT_EQ(Form->FieldCount, width);
+  ASSERT_EQ(Form->Table1->FieldCount(), width + 1);
+  Form->DBGrid1TitleClick(width);  // the grid's last column: Feld16384
+  ASSERT_EQ(Form->Table1->IndexName(), "Feld16384");
+  EXPECT_EQ(Value(1, width), "a");
+  EXPECT_EQ(Value(3, width), "c");
+  Form->Table1->First();
+  Form->Table1->Edit();
+  Form->Table1->Fields(width - 1).SetAsString("edited");
+  Form->Table1->Post();
+
+  AnswerDialogs("out.csv");
+  Form->Speichernals1Click();
+  AnswerDialogs("out.html");
+  Form->HTMLExport1Click();
+  for (const char* last : {"a", "b", "c"}) {
+    QByteArray line, cells;
+    for (int k = 1; k < width; ++k) {
+      QByteArray value = k == 2 ? QByteArray(" ") : "v" + QByteArray::number(k);
+      if (k == width - 1 && QByteArray(last) == "a") value = "edited";
+      line += value + ";";
+      cells += "<td>" + value + "</td>";
+    }
+    expected += line + last + ";\r\n";
+    page += "<tr>\r\n" + cells + "<td>" + last + "</td>\r\n</tr>\r\n";
+  }
+  EXPECT_TRUE(File("out.csv") == expected) << "the saved file differs";
+  EXPECT_TRUE(File("out.html").contains(page)) << "the page's rows differ";
+}
+
 TEST_F(MainFormSaveTest, SaveAsProposesUntitledInTheProgramFolderEveryTime) {
   Open("data.csv", "x;y\r\n");
   AnswerDialogs("first.txt");

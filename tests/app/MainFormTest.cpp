@@ -121,14 +121,14 @@ TEST_F(MainFormTest, CancelledOrFailedOpenKeepsWhatWasLoaded) {
   }
 }
 
-TEST_F(MainFormTest, AFileTheDatabaseCannotHoldKeepsThePreviousTable) {
+TEST_F(MainFormTest, ATableThatCannotBeCreatedKeepsThePreviousTable) {
   Open("good.csv", "a;b\r\nc;d\r\n");
   const QString caption = Form->windowTitle();
-  QByteArray wide;
-  for (int i = 0; i < 2500; ++i) wide += "x;";  // more columns than the engine allows
   Form->SetStatusText("Gespeichert");
+  // A directory where the new table file is written first.
+  ASSERT_TRUE(QDir(Form->DatabaseDir).mkpath("database-laden.DB.new/blocked"));
   TMessageRecorder messages;
-  Open("wide.csv", wide + "\r\n");
+  Open("other.csv", "x;y;z\r\n");
   EXPECT_EQ(messages.LastText(), "Datenbank konnte nicht erstellt werden!");
   EXPECT_EQ(Form->windowTitle(), caption);
   EXPECT_EQ(Form->FieldCount, 2);

@@ -20,7 +20,7 @@ using TRows = std::vector<std::vector<QByteArray>>;
 
 // Creates the table `dir`/name.DB with `fields` text fields Feld1..FeldN,
 // their indexes and the primary index ID, as the work table has them.
-inline void CreateTable(const QString& path, int fields) {
+inline void CreateTable(const QString& path, int fields, const TStoreSizes& sizes = {}) {
   std::vector<TFieldDef> defs{{"ID", TFieldType::ftAutoInc, 0, false}};
   std::vector<TIndexDef> indexes;
   for (int k = 1; k <= fields; ++k) {
@@ -29,7 +29,7 @@ inline void CreateTable(const QString& path, int fields) {
     indexes.push_back({name, name, 0});
   }
   indexes.push_back({"ID", "ID", ixPrimary | ixUnique});
-  TSession::Default().CreateTable(path, defs, indexes);
+  TSession::Default().CreateTable(path, defs, indexes, sizes);
 }
 
 // Appends rows one by one through the ordinary operations.
@@ -70,12 +70,28 @@ inline QString ErrorOf(const std::function<void()>& operation) {
   return QStringLiteral("<none>");
 }
 
+// Sizes so small that a handful of records crosses every batch, range,
+// chunk and part boundary of the engine, and its threads run.
+inline TStoreSizes TinySizes() {
+  TStoreSizes sizes;
+  sizes.FieldsPerPart = 2;
+  sizes.BulkBatchRows = 3;
+  sizes.BulkRowsPerStatement = 2;
+  sizes.ScanRangeIds = 3;
+  sizes.ScanBatchBytes = 8;
+  sizes.OrderChunkRows = 3;
+  sizes.OrderParallelFrom = 4;
+  sizes.WalkPartBytes = 64;
+  return sizes;
+}
+
 // A fresh table file with `fields` fields, opened by `Table`.
 class TTableFixture : public ::testing::Test {
  protected:
+  explicit TTableFixture(const TStoreSizes& sizes = {}) : Table(nullptr, sizes), Sizes(sizes) {}
   void OpenFresh(int fields) {
     Table.Close();
-    CreateTable(Path(), fields);
+    CreateTable(Path(), fields, Sizes);
     Table.SetTableName(Path());
     Table.Open();
   }
@@ -83,6 +99,7 @@ class TTableFixture : public ::testing::Test {
 
   QTemporaryDir Dir;
   TTable Table;
+  TStoreSizes Sizes;
 };
 
 }  // namespace DbeTest

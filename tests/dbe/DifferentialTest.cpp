@@ -330,13 +330,20 @@ class TModel {
 
 QByteArray W(const char* utf8) { return QString::fromUtf8(utf8).toLatin1(); }
 
-class Differential : public TTableFixture, public ::testing::WithParamInterface<unsigned> {};
+// The engine's sizes come from the parameter as well: the defaults, and tiny
+// ones under which the same sequences run through several parts per record,
+// the bulk-load writer, two scan readers and chunked field orders.
+class Differential : public TTableFixture,
+                     public ::testing::WithParamInterface<std::tuple<unsigned, bool>> {
+ protected:
+  Differential() : TTableFixture(std::get<1>(GetParam()) ? TinySizes() : TStoreSizes{}) {}
+};
 
 TEST_P(Differential, RandomSequencesMatchTheModel) {
   const int fields = 3;
   OpenFresh(fields);
   TModel model(fields);
-  std::mt19937 random(GetParam());
+  std::mt19937 random(std::get<0>(GetParam()));
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const std::vector<QByteArray> pool = {"",
                                         "a",
@@ -452,7 +459,7 @@ TEST_P(Differential, RandomSequencesMatchTheModel) {
       Table.Close();
       Table.Open();
     } else {
-      TRows rows(static_cast<std::size_t>(pick(6)));
+      TRows rows(static_cast<std::size_t>(pick(9)));
       for (auto& row : rows)
         for (int k = pick(fields + 2); k > 0; --k) row.push_back(value());
       name = "load " + std::to_string(rows.size());
@@ -477,9 +484,11 @@ TEST_P(Differential, RandomSequencesMatchTheModel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Differential, ::testing::Values(1u, 2u, 3u, 4u),
-                         [](const ::testing::TestParamInfo<unsigned>& row) {
-                           return "seed" + std::to_string(row.param);
+INSTANTIATE_TEST_SUITE_P(Seeds, Differential,
+                         ::testing::Combine(::testing::Values(1u, 2u, 3u, 4u), ::testing::Bool()),
+                         [](const auto& row) {
+                           return "seed" + std::to_string(std::get<0>(row.param)) +
+                                  (std::get<1>(row.param) ? "TinySizes" : "DefaultSizes");
                          });
 
 }  // namespace
