@@ -15,16 +15,20 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/TMainForm.h"
+#include "app/TSearchForm.h"
 #include "app/TabuloApplication.h"
 #include "dbe/TTable.h"
 #include "platform/core/MessageBoxes.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/TApplication.h"
 #include "settings/core/TSettingsModel.h"
+#include "toolkit/TButton.h"
 #include "toolkit/TCustomDBGrid.h"
+#include "toolkit/TEdit.h"
 
 namespace {
 
@@ -52,6 +56,62 @@ void Settle(QWidget& window) {
   window.repaint();
 }
 
+// The "Bearbeiten" menu on the loaded table, in file order:
+//   find_last    "Weitersuchen" from the first record to a text only the
+//                last record holds (the first search: one walk of the table)
+//   find_none    a text in no record, answered by the "not found" box
+//   filter       a filter that keeps about one record in 400, and its count
+//   scroll_filtered / scroll_plain   200 pages down the grid, repainted
+//   unfilter     "Filter aufheben"
+//   delete, undo_delete, redo_delete   the middle record, with "Löschen"
+void RunEditSteps(TMainForm& form, QJsonObject& result,
+                  const std::function<void(const char*, const std::function<void()>&)>& step,
+                  QString& expectedMessage) {
+  TTable& table = *form.Table1;
+  const QString unique = QStringLiteral("Zyxwv-Ende");
+  table.Last();
+  table.Edit();
+  table.Fields(2).SetAsString(unique.toLatin1());
+  table.Post();
+  table.First();
+  form.DBGrid1->SetSelectedIndex(0);
+  form.Suchen1Click();
+  form.FindForm->hide();
+  auto find = [&](const QString& text) {
+    form.FindForm->Edit1->setText(text);
+    form.Weitersuchen1Click();
+  };
+  step("find_last", [&] { find(unique); });
+  result["find_last_recno"] = table.RecNo();
+  table.First();
+  expectedMessage = QStringLiteral("„Qqq-nirgends“ wurde nicht gefunden.");
+  step("find_none", [&] { find(QStringLiteral("Qqq-nirgends")); });
+
+  auto scroll = [&] {
+    table.First();
+    const int page = std::max(1, form.DBGrid1->RecordRowsInView() - 1);
+    for (int i = 0; i < 200; ++i) {
+      table.MoveBy(page);
+      form.DBGrid1->repaint();
+    }
+  };
+  QTimer::singleShot(0, [&] {
+    form.FilterForm->Edit1->setText(QStringLiteral("Köln 12"));
+    form.FilterForm->BitBtn1->click();
+  });
+  step("filter", [&] { form.Filter1Click(); });
+  result["filter_shown"] = table.RecordCount();
+  step("scroll_filtered", scroll);
+  step("unfilter", [&] { form.Filteraufheben1Click(); });
+  step("scroll_plain", scroll);
+
+  table.SetRecNo(table.RecordCount() / 2);
+  expectedMessage = QStringLiteral("Wollen Sie den Datensatz wirklich löschen?");
+  step("delete", [&] { form.BitBtn8Click(); });
+  step("undo_delete", [&] { form.Rckgngig1Click(); });
+  step("redo_delete", [&] { form.Wiederholen1Click(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,17 +130,25 @@ int main(int argc, char** argv) {
                                       "K");
   const QCommandLineOption saveAsOption("save-as", "Save as this file.", "OUT");
   const QCommandLineOption htmlOption("html", "HTML export to this file.", "OUT");
+  const QCommandLineOption editOption(
+      "edit", "Time the Bearbeiten menu: find, filter, scrolling, undo and redo of a delete.");
   parser.addOptions(
-      {fileOption, delimiterOption, quoteOption, sortOption, saveAsOption, htmlOption});
+      {fileOption, delimiterOption, quoteOption, sortOption, saveAsOption, htmlOption, editOption});
   parser.process(app);
   if (!parser.isSet(fileOption)) {
     std::fprintf(stderr, "tabulo-bench: --file IN is required\n");
     return 2;
   }
 
-  // Any message box is a failure of the run.
+  // Any message box is a failure of the run, but for the one expected
+  // (answered Yes or OK).
   bool failed = false;
-  SetMessageHandler([&failed](const TMessageRequest& r) {
+  QString expectedMessage;
+  SetMessageHandler([&](const TMessageRequest& r) {
+    if (!expectedMessage.isEmpty() && r.Text == expectedMessage) {
+      expectedMessage.clear();
+      return r.Kind == TMsgKind::Confirmation ? TMsgResult::Yes : TMsgResult::Ok;
+    }
     std::fprintf(stderr, "tabulo-bench: message: %s\n", qPrintable(r.Text));
     failed = true;
     return TMsgResult::Ok;
@@ -131,6 +199,7 @@ int main(int argc, char** argv) {
     answer = QFileInfo(parser.value(htmlOption)).absoluteFilePath();
     step("html", [&] { form.HTMLExport1Click(); });
   }
+  if (parser.isSet(editOption)) RunEditSteps(form, result, step, expectedMessage);
   result["records"] = form.Table1->RecordCount();
   result["fields"] = form.FieldCount;
   result["peak_mib"] = PeakMiB();

@@ -10,6 +10,13 @@ Steps per workload, each the median of N runs:
   save_as  Tabulo: Speichern als...   sqlite3: export of the table as text
   html     Tabulo: HTML Export
   peak     Tabulo: peak resident memory of the whole run
+
+Edit steps per workload (second table, Tabulo only):
+  find last    "Weitersuchen" from the first record to a text only the last holds
+  find none    a search without a match (answered by the "not found" box)
+  filter       a filter keeping about one record in 400; unfilter: "Filter aufheben"
+  scroll       200 pages down the grid, filtered and unfiltered
+  undo/redo    "Rückgängig" and "Wiederholen" of a delete in the middle
 """
 import json
 import os
@@ -49,7 +56,7 @@ def timed(cmd, **kw):
 def tabulo(path, tmp):
     out = subprocess.run([DRIVER, "--file", path, "--delimiter", ";", "--quote", '"',
                           "--sort-column", "2", "--save-as", os.path.join(tmp, "out.csv"),
-                          "--html", os.path.join(tmp, "out.html")],
+                          "--html", os.path.join(tmp, "out.html"), "--edit"],
                          check=True, capture_output=True, text=True).stdout
     return json.loads(out.strip().splitlines()[-1])
 
@@ -94,6 +101,7 @@ def main():
             floor = [cat(path) for _ in range(RUNS)]
             t = {k: med([r[k] for r in runs]) for k in ("open", "sort1", "sort2", "save_as", "html")}
             peak = med([r["peak_mib"] for r in runs])
+            runs[0]["_runs"] = runs
             rows.append((name, mb, t, peak, med(imp), med(exp), med(floor), runs[0]))
 
     lines = ["| workload | MB | open s | sqlite3 .import s | open/import | open MB/s | cat s "
@@ -105,6 +113,19 @@ def main():
             f"| {mb / t['open']:.0f} | {floor:.3f} | {t['sort1']:.3f} | {t['sort2']:.3f} "
             f"| {t['save_as']:.3f} | {exp:.3f} | {t['save_as'] / exp:.2f} | {t['html']:.3f} "
             f"| {peak:.0f} |")
+    lines.append("")
+    edit_keys = ("find_last", "find_none", "filter", "unfilter", "scroll_filtered", "scroll_plain",
+                 "undo_delete", "redo_delete")
+    lines.append("| workload | find last s | find none s | filter s | shown | unfilter s "
+                 "| scroll filtered s | scroll plain s | undo delete ms | redo delete ms |")
+    lines.append("|---" * 10 + "|")
+    for name, _mb, _t, _peak, _imp, _exp, _floor, first in rows:
+        e = {k: med([r[k] for r in first["_runs"]]) for k in edit_keys}
+        lines.append(
+            f"| {name} | {e['find_last']:.3f} | {e['find_none']:.3f} | {e['filter']:.3f} "
+            f"| {first['filter_shown']} | {e['unfilter']:.3f} | {e['scroll_filtered']:.3f} "
+            f"| {e['scroll_plain']:.3f} | {e['undo_delete'] * 1000:.1f} "
+            f"| {e['redo_delete'] * 1000:.1f} |")
     lines.append("")
     lines.append(f"Median of {RUNS} runs; records/fields of the last workload: "
                  f"{rows[-1][7]['records']}/{rows[-1][7]['fields']}.")
