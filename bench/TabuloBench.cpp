@@ -27,6 +27,7 @@
 #include "platform/gui/TApplication.h"
 #include "settings/core/TSettingsModel.h"
 #include "toolkit/TButton.h"
+#include "toolkit/TComboBox.h"
 #include "toolkit/TCustomDBGrid.h"
 #include "toolkit/TEdit.h"
 
@@ -61,7 +62,8 @@ void Settle(QWidget& window) {
 //                last record holds (the first search: one walk of the table)
 //   find_none    a text in no record, answered by the "not found" box
 //   filter       a filter that keeps about one record in 400, and its count
-//   scroll_filtered / scroll_plain   200 pages down the grid, repainted
+//   scroll_filtered / scroll_plain   200 pages down the grid, repainted,
+//                through a filter on Feld2 keeping about half, and unfiltered
 //   unfilter     "Filter aufheben"
 //   delete, undo_delete, redo_delete   the middle record, with "Löschen"
 void RunEditSteps(TMainForm& form, QJsonObject& result,
@@ -95,12 +97,19 @@ void RunEditSteps(TMainForm& form, QJsonObject& result,
       form.DBGrid1->repaint();
     }
   };
-  QTimer::singleShot(0, [&] {
-    form.FilterForm->Edit1->setText(QStringLiteral("Köln 12"));
-    form.FilterForm->BitBtn1->click();
-  });
-  step("filter", [&] { form.Filter1Click(); });
+  auto filter = [&](const QString& text, int column) {
+    QTimer::singleShot(0, [&form, text, column] {
+      form.FilterForm->Edit1->setText(text);
+      form.FilterForm->ComboBox1->setCurrentIndex(column + 1);
+      form.FilterForm->BitBtn1->click();
+    });
+    form.Filter1Click();
+  };
+  step("filter", [&] { filter(QStringLiteral("Köln 12"), -1); });
   result["filter_shown"] = table.RecordCount();
+  // Scrolling through a filter that keeps about half of the records.
+  filter(QStringLiteral("e"), 1);
+  result["scroll_filter_shown"] = table.RecordCount();
   step("scroll_filtered", scroll);
   step("unfilter", [&] { form.Filteraufheben1Click(); });
   step("scroll_plain", scroll);

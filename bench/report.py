@@ -15,7 +15,7 @@ Edit steps per workload (second table, Tabulo only):
   find last    "Weitersuchen" from the first record to a text only the last holds
   find none    a search without a match (answered by the "not found" box)
   filter       a filter keeping about one record in 400; unfilter: "Filter aufheben"
-  scroll       200 pages down the grid, filtered and unfiltered
+  scroll       200 pages down the grid, through a filter keeping about half, and unfiltered
   undo/redo    "Rückgängig" and "Wiederholen" of a delete in the middle
 """
 import json
