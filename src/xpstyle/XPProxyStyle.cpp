@@ -1,5 +1,8 @@
 #include "xpstyle/XPProxyStyle.h"
 
+#include <algorithm>
+
+#include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMenu>
@@ -82,6 +85,29 @@ void TXPProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
   QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+namespace {
+
+// The room QMenu adds to every item for the shortcuts' column: the widest
+// shortcut text in the menu's font. Owner-drawn items measure their
+// shortcut themselves, so the style takes that room back.
+int ShortcutColumnWidth(const QWidget* menu) {
+  const QFontMetrics fm(menu->font());
+  int widest = 0;
+  for (const QAction* a : menu->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    const QString text = a->text();
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab != -1)
+      widest = std::max(widest, fm.horizontalAdvance(text.mid(tab + 1)));
+    else if (!a->shortcut().isEmpty())
+      widest =
+          std::max(widest, fm.horizontalAdvance(a->shortcut().toString(QKeySequence::NativeText)));
+  }
+  return widest;
+}
+
+}  // namespace
+
 QSize TXPProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
                                       const QSize& size, const QWidget* widget) const {
   if (type == CT_MenuItem || type == CT_MenuBarItem) {
@@ -93,6 +119,10 @@ QSize TXPProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
       // caption and the selection's shadow fit.
       if (type == CT_MenuBarItem && widget)
         width += 2 * QFontMetrics(widget->font()).averageCharWidth();
+      // A popup item is exactly as wide as measured: QMenu adds the
+      // shortcuts' column to the widest item, which is taken off here (an
+      // item never gets narrower than one pixel, or QMenu would drop it).
+      if (type == CT_MenuItem && widget) width = std::max(1, width - ShortcutColumnWidth(widget));
       return QSize(width, height);
     }
   }

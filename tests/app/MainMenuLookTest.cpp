@@ -64,10 +64,14 @@ class MainMenuLook : public ::testing::Test {
     Forms = std::make_unique<TTabuloForms>(Dir.filePath("tabulo"));
     Forms->MainForm->show();
     QApplication::processEvents();
-    Popup = Forms->MainForm->Datei1->SubMenu();
-    ASSERT_NE(Popup, nullptr);
-    Popup->ensurePolished();
-    Popup->adjustSize();
+    for (TMenuItem* top : Forms->MainForm->MainMenu1->Items()) {
+      QMenu* popup = top->SubMenu();
+      ASSERT_NE(popup, nullptr);
+      popup->ensurePolished();
+      popup->adjustSize();
+      Popups.push_back(popup);
+    }
+    ASSERT_GE(Popups.size(), 3u);
   }
   void TearDown() override {
     Forms.reset();
@@ -80,70 +84,93 @@ class MainMenuLook : public ::testing::Test {
     item->OnMeasureItem(item, w, h);
     return QSize(w, h);
   }
+  // The item drawn by the theme into an image of w x h.
+  QImage Drawn(TMenuItem* item, int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    TCanvas canvas(&image);
+    Forms->MainForm->XPStyle1->DrawMenuItem(item, canvas, TRect(0, 0, w, h), false);
+    return image;
+  }
 
   QTemporaryDir Dir;
   std::unique_ptr<TTabuloForms> Forms;
-  QMenu* Popup = nullptr;
+  std::vector<QMenu*> Popups;
 };
 
-TEST_F(MainMenuLook, TheSeparatorIsTheThemesFourPixelLine) {
-  QAction* line = nullptr;
-  for (QAction* a : Popup->actions())
-    if (a->isSeparator()) line = a;
-  ASSERT_NE(line, nullptr);
-  // A hooked item of the menu, measured and drawn by the theme.
-  ASSERT_EQ(Measured(line).height(), 4);
-  const QRect g = Popup->actionGeometry(line);
-  EXPECT_EQ(g.height(), 4);
+bool SameColumn(const QImage& a, int ax, const QImage& b, int bx) {
+  for (int y = 0; y < a.height(); ++y)
+    if (a.pixel(ax, y) != b.pixel(bx, y)) return false;
+  return true;
+}
 
-  const QImage image = Popup->grab().toImage();
-  // The icon column's colour through it, the line at the item's top + 2
-  // from 7 pixels past the icon column to the right edge, the rest the
-  // menu's colour.
-  const QString mismatch = FirstMismatch(image, g, [](int x, int y) {
-    if (x < IconWidth) return IconColumn;
-    if (y == 2 && x >= IconWidth + 7) return LineColour;
-    return MenuColour;
-  });
-  EXPECT_TRUE(mismatch.isEmpty()) << qPrintable(mismatch);
+TEST_F(MainMenuLook, SeparatorsAreTheThemesFourPixelLine) {
+  ASSERT_NE(Forms->MainForm->N1, nullptr);  // the "Datei" menu has one
+  int separators = 0;
+  for (QMenu* popup : Popups) {
+    const QImage image = popup->grab().toImage();
+    for (QAction* line : popup->actions()) {
+      if (!line->isSeparator()) continue;
+      SCOPED_TRACE(line->objectName().toStdString());
+      ++separators;
+      // A hooked item of the menu, measured and drawn by the theme.
+      ASSERT_EQ(Measured(line).height(), 4);
+      const QRect g = popup->actionGeometry(line);
+      EXPECT_EQ(g.height(), 4);
+      // The icon column's colour through it, the line at the item's top + 2
+      // from 7 pixels past the icon column to the right edge, the rest the
+      // menu's colour.
+      const QString mismatch = FirstMismatch(image, g, [](int x, int y) {
+        if (x < IconWidth) return IconColumn;
+        if (y == 2 && x >= IconWidth + 7) return LineColour;
+        return MenuColour;
+      });
+      EXPECT_TRUE(mismatch.isEmpty()) << qPrintable(mismatch);
+    }
+  }
+  EXPECT_GE(separators, 1);
 }
 
 TEST_F(MainMenuLook, PopupItemsAreAsWideAndHighAsMeasured) {
-  int widest = 0;
-  for (QAction* a : Popup->actions()) {
-    SCOPED_TRACE(a->objectName().toStdString());
-    const QSize measured = Measured(a);
-    ASSERT_TRUE(measured.isValid());
-    EXPECT_EQ(Popup->actionGeometry(a).height(), a->isSeparator() ? 4 : 23);
-    widest = std::max(widest, measured.width());
+  for (QMenu* popup : Popups) {
+    SCOPED_TRACE(popup->objectName().toStdString());
+    int widest = 0;
+    for (QAction* a : popup->actions()) {
+      SCOPED_TRACE(a->objectName().toStdString());
+      const QSize measured = Measured(a);
+      ASSERT_TRUE(measured.isValid());
+      EXPECT_EQ(popup->actionGeometry(a).height(), a->isSeparator() ? 4 : 23);
+      widest = std::max(widest, measured.width());
+    }
+    for (QAction* a : popup->actions()) EXPECT_EQ(popup->actionGeometry(a).width(), widest);
+    // One-pixel frame and two-pixel margin on each side.
+    EXPECT_EQ(popup->sizeHint().width(), widest + 6);
   }
-  for (QAction* a : Popup->actions()) EXPECT_EQ(Popup->actionGeometry(a).width(), widest);
-  // One-pixel frame and two-pixel margin on each side.
-  EXPECT_EQ(Popup->sizeHint().width(), widest + 6);
 }
 
-TEST_F(MainMenuLook, CaptionsAreWholeInsideTheirItems) {
-  TXPStyle* style = Forms->MainForm->XPStyle1;
-  ASSERT_NE(style, nullptr);
-  for (QAction* a : Popup->actions()) {
-    auto* item = qobject_cast<TMenuItem*>(a);
-    if (!item || item->isSeparator()) continue;
-    SCOPED_TRACE(item->objectName().toStdString());
-    // The item drawn with room to spare: its caption's last inked column
-    // must lie inside the width the menu gives it.
-    const QRect g = Popup->actionGeometry(a);
-    QImage wide(g.width() + 100, g.height(), QImage::Format_RGB32);
-    wide.fill(Qt::magenta);
-    {
-      TCanvas canvas(&wide);
-      style->DrawMenuItem(item, canvas, TRect(0, 0, wide.width(), wide.height()), false);
+TEST_F(MainMenuLook, CaptionsAndShortcutsAreWholeInsideTheirItems) {
+  for (QMenu* popup : Popups) {
+    for (QAction* a : popup->actions()) {
+      auto* item = qobject_cast<TMenuItem*>(a);
+      if (!item || item->isSeparator()) continue;
+      SCOPED_TRACE(item->objectName().toStdString());
+      // The item at the width the menu gives it and with 100 pixels to
+      // spare: the caption stays at the left, a shortcut moves with the
+      // right edge. Whole means: the item shows the wide drawing's left
+      // part up to some column s and its right part from there, and the
+      // wide drawing has only background in the 100 columns from s.
+      const QRect g = popup->actionGeometry(a);
+      const QImage item1 = Drawn(item, g.width(), g.height());
+      const QImage wide = Drawn(item, g.width() + 100, g.height());
+      int s = g.width();
+      while (s > 0 && SameColumn(item1, s - 1, wide, s - 1 + 100)) --s;
+      for (int x = 0; x < s; ++x) ASSERT_TRUE(SameColumn(item1, x, wide, x)) << "column " << x;
+      for (int x = std::max(s, IconWidth); x < s + 100; ++x) {
+        for (int y = 0; y < wide.height(); ++y)
+          ASSERT_EQ(wide.pixelColor(x, y).rgb(), MenuColour.rgb())
+              << "the text reaches column " << x << " of an item " << g.width() << " wide";
+      }
     }
-    int lastInk = -1;
-    for (int x = IconWidth; x < wide.width(); ++x)
-      for (int y = 0; y < wide.height(); ++y)
-        if (wide.pixelColor(x, y).rgb() != MenuColour.rgb()) lastInk = x;
-    ASSERT_GT(lastInk, IconWidth);
-    EXPECT_LT(lastInk, g.width());
   }
 }
 
