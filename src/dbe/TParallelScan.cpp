@@ -24,6 +24,7 @@ struct TScanPlan {
   };
   std::vector<TSource> Sources;  // one per chosen field
   std::vector<int> SlotsUsed;    // per read part: how many split to split
+  bool WantsId = false;          // a chosen field is the ID
 
   TScanPlan(const TStoreSchema& schema, const std::vector<int>& fields) {
     for (int field : fields) {
@@ -41,6 +42,7 @@ struct TScanPlan {
         int& used = SlotsUsed[static_cast<std::size_t>(source.Part)];
         used = std::max(used, source.Slot + 1);
       }
+      WantsId = WantsId || source.Part < 0;
       Sources.push_back(source);
     }
     // The IDs come from the first part table when no field needs one.
@@ -243,7 +245,8 @@ void TTableStore::VisitRange(
       TPackedRecord::TReader reader(queries[i].TextView(1));
       for (QByteArrayView& value : split[i]) value = reader.Take();
     }
-    idText = QByteArray::number(id);
+    // The ID as text only when it is asked for.
+    if (plan.WantsId) idText = QByteArray::number(id);
     for (std::size_t k = 0; k < plan.Sources.size(); ++k) {
       const TScanPlan::TSource& source = plan.Sources[k];
       values[k] =
