@@ -2,6 +2,7 @@
 person would through the keyboard (xdotool) and observed through the
 accessibility tree (AT-SPI)."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -139,11 +140,16 @@ class Shot:
         r = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
                            capture_output=True, check=True)
         self.ppm = r.stdout
-        fields = self.ppm.split(maxsplit=4)
-        if fields[0] != b"P6" or fields[3] != b"255":
+        # "P6 width height 255" and one blank, then the pixels (whose first
+        # bytes may look like blanks themselves).
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", self.ppm)
+        if header is None:
             raise AssertionError("unexpected screenshot format")
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = fields[4]
+        self.width, self.height = int(header.group(1)), int(header.group(2))
+        self.pixels = memoryview(self.ppm)[header.end():]
+        if len(self.pixels) != self.width * self.height * 3:
+            raise AssertionError("screenshot of %d bytes for %dx%d pixels" %
+                                 (len(self.pixels), self.width, self.height))
 
     def pixel(self, x, y):
         i = (y * self.width + x) * 3
