@@ -8,6 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache clang-format-14
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libsqlite3-dev sqlite3 libgtest-dev
+  clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick
   fonts-liberation2 fonts-dejavu-core
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-x11
