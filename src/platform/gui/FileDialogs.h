@@ -14,7 +14,7 @@ struct TFileDialogRequest {
   QString Title;
   QString InitialDir;
   QString FileName;  // proposed name
-  QString Filter;    // "CSV-Dateien|*.csv|Textdateien|*.txt|Alle Dateien|*.*"
+  QString Filter;    // "Name|*.ext|Name|*.ext" pairs, as the Filter of the dialogs
 };
 
 // Returns the chosen path, or nothing for cancel.
