@@ -1,5 +1,7 @@
 #include "app/TSearchForm.h"
 
+#include <QShortcut>
+
 #include "toolkit/TButton.h"
 #include "toolkit/TCheckBox.h"
 #include "toolkit/TComboBox.h"
@@ -53,6 +55,11 @@ TSearchForm::TSearchForm(TKind kind, QWidget* parent) : TForm(parent), Kind(kind
   BitBtn2->setAccessibleName(BitBtn2->text());
   if (find) {
     connect(BitBtn1, &QPushButton::clicked, this, [this] { emit FindNextClicked(); });
+    // F3 searches on from the dialog as from the main window.
+    auto* again = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(again, &QShortcut::activated, this, [this] {
+      if (BitBtn1->isEnabled()) emit FindNextClicked();
+    });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { Close(); });
   } else {
     BitBtn1->SetModalResult(mrOk);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -124,16 +125,29 @@ TEST_F(MainFormEditTest, FindMovesRecordAndCellWrapsAndReportsAMiss) {
   Form->Weitersuchen1Click();
   EXPECT_EQ(CurrentId(), 1);
   EXPECT_EQ(Form->StatusText(), "Suche am Anfang fortgesetzt");
+  // The text fits the panel, as a person reads it.
+  QLabel* panel0 = Form->StatusBar1->findChild<QLabel*>("Panel0");
+  ASSERT_NE(panel0, nullptr);
+  EXPECT_LE(panel0->fontMetrics().horizontalAdvance(panel0->text()),
+            panel0->contentsRect().width());
 
   Find(QString::fromUtf8("äpfel"), 1, true);  // Feld2 only, whole cell
   EXPECT_EQ(CurrentId(), 3);
   EXPECT_EQ(Form->DBGrid1->SelectedIndex(), 2);
 
+  // F3 in the dialog searches on, as in the main window.
+  Find("rot");  // the next cell: Aachen's Feld3
+  EXPECT_EQ(CurrentId(), 3);
+  QApplication::setActiveWindow(Form->FindForm);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form->FindForm));
+  QTest::keyClick(Form->FindForm->Edit1, Qt::Key_F3);
+  EXPECT_EQ(CurrentId(), 1);
+
   TMessageRecorder messages;
   Find("Banane");
   EXPECT_EQ(messages.LastText(), QString::fromUtf8("„Banane“ wurde nicht gefunden."));
-  EXPECT_EQ(CurrentId(), 3);
-  EXPECT_EQ(Form->DBGrid1->SelectedIndex(), 2);
+  EXPECT_EQ(CurrentId(), 1);  // nothing moved
+  EXPECT_EQ(Form->DBGrid1->SelectedIndex(), 3);
 }
 
 TEST_F(MainFormEditTest, FindAndFilterMatchTheShownCharactersOfAUtf8Document) {
