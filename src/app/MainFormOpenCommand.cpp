@@ -127,7 +127,9 @@ void TMainForm::LoadFile(const QString& fileName) {
   // its rows are loaded into a table beside the work table, before the
   // caption, FieldCount, the Save target and the work table switch over.
   TLoadScope scope(*this);
-  const TCsvText text = TCsvText::Read(fileName);
+  TCsvText::TReadSizes readSizes;
+  readSizes.TableFolder = DatabaseDir;
+  const TCsvText text = TCsvText::Read(fileName, readSizes);
   TLineSplitter splitter(Delimiter, QuoteSetting, text.Encoding().Encoding);
   const int fieldCount = text.FieldCount(splitter);
   TWorkTableLoad load(TableBaseName, DatabaseDir);

@@ -13,21 +13,19 @@ void ImportCsvText(const TCsvText& text, TLineSplitter& splitter, int fieldCount
                    const std::function<void(int position)>& progress) {
   const qsizetype count = text.LineCount();
   // One row of values reused for every record. Each value refers into the
-  // file's bytes without a copy; the table takes what it needs during
-  // BulkAppend.
-  std::vector<QByteArray> row(static_cast<std::size_t>(std::max(fieldCount, 0)));
+  // line without a copy, and holds no NUL (the text has none); the table
+  // takes what it needs during BulkAppend.
+  const std::size_t fields = static_cast<std::size_t>(std::max(fieldCount, 0));
+  std::vector<QByteArrayView> row(fields);
   int shownPosition = -1;
   table.BeginBulkAppend();
   try {
-    for (qsizetype i = 0; i < count; ++i) {
-      const std::span<const QByteArrayView> values = splitter.Split(text.Line(i));
-      for (std::size_t k = 0; k < row.size(); ++k) {
-        if (k < values.size())
-          row[k] = QByteArray::fromRawData(values[k].data(), values[k].size());
-        else
-          row[k] = QByteArray();
-      }
-      table.BulkAppend(row);
+    text.ForEachLine([&](qsizetype i, QByteArrayView line) {
+      const std::span<const QByteArrayView> values = splitter.Split(line);
+      const std::size_t taken = std::min(fields, values.size());
+      std::copy_n(values.begin(), taken, row.begin());
+      std::fill(row.begin() + static_cast<std::ptrdiff_t>(taken), row.end(), QByteArrayView());
+      table.BulkAppend(row.data(), static_cast<int>(fields));
       if (progress) {
         const int position = ProgressPosition(i + 1, count);
         if (position != shownPosition) {
@@ -35,7 +33,7 @@ void ImportCsvText(const TCsvText& text, TLineSplitter& splitter, int fieldCount
           progress(position);
         }
       }
-    }
+    });
   } catch (...) {
     // Keep what was appended; the original error is the one to report.
     try {

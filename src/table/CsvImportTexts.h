@@ -34,6 +34,12 @@ inline const QString NotARegularFile = QStringLiteral(
 inline const QString TooLarge = QStringLiteral(
     "Die Datei \"%1\" ist mit %2 zu groß zum Laden: Dafür ist nur %3 Arbeitsspeicher frei. Sie "
     "wurde nicht geöffnet; die geladenen Daten bleiben unverändert.");
+inline const QString TooLargeForDisk = QStringLiteral(
+    "Die Datei \"%1\" ist mit %2 zu groß zum Laden: Für die Arbeitstabelle ist nur %3 Platz "
+    "frei. Sie wurde nicht geöffnet; die geladenen Daten bleiben unverändert.");
+inline const QString ChangedWhileReading = QStringLiteral(
+    "Die Datei \"%1\" wurde während des Öffnens geändert. Sie wurde nicht geöffnet; die "
+    "geladenen Daten bleiben unverändert.");
 inline const QString EmptyFile =
     QStringLiteral("Die Datei \"%1\" ist leer und kann nicht geöffnet werden.");
 // %2 is the line number of the first NUL byte.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStorageInfo>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -71,9 +72,54 @@ qsizetype LineNumberAt(const char* data, qsizetype offset) {
   }
   return line;
 }
+// Calls line(start, end) for every line of [begin, end), which starts a
+// line and ends at a line end or at the end of the text. Line ends are
+// found with memchr, one search per kind of end character, each resumed only
+// once the lines have passed its last hit: every byte is looked at twice by
+// a vectorised search instead of once by a branchy loop.
+template <typename TLine>
+void SplitLines(const char* begin, const char* const end, TLine&& line) {
+  const auto size = static_cast<size_t>(end - begin);
+  const char* nextLf = static_cast<const char*>(std::memchr(begin, '\n', size));
+  const char* nextCr = static_cast<const char*>(std::memchr(begin, '\r', size));
+  if (!nextLf) nextLf = end;
+  if (!nextCr) nextCr = end;
+  const char* start = begin;
+  while (start < end) {
+    const char* lineEnd = std::min(nextLf, nextCr);
+    line(start, lineEnd);
+    if (lineEnd == end) break;
+    start = lineEnd + 1;
+    if (*lineEnd == '\r' && start < end && *start == '\n') ++start;
+    if (nextLf < start) {
+      nextLf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
+      if (!nextLf) nextLf = end;
+    }
+    if (nextCr < start) {
+      nextCr = static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(end - start)));
+      if (!nextCr) nextCr = end;
+    }
+  }
+}
+
+// Where the last whole line of `data` ends (after its line end), or 0 when
+// no line end is certain: a CR at the very end may still have its LF coming.
+qsizetype WholeLinesEnd(const char* data, qsizetype size) {
+  for (qsizetype i = size; i > 0; --i) {
+    const char c = data[i - 1];
+    if (c == '\n') return i;
+    if (c == '\r' && i < size) return i;
+  }
+  return 0;
+}
+
+qint64 ChangeTime(const struct stat& status) {
+  return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
 }  // namespace
 
-TCsvText TCsvText::Read(const QString& fileName) {
+TCsvText TCsvText::Read(const QString& fileName, const TReadSizes& sizes) {
   const QFileInfo info(fileName);
   if (!info.exists()) throw ETabuloError(CsvImportTexts::FileNotFound.arg(Shown(fileName)));
   if (info.isDir()) throw ETabuloError(CsvImportTexts::IsDirectory.arg(Shown(fileName)));
@@ -92,9 +138,53 @@ TCsvText TCsvText::Read(const QString& fileName) {
   if (!S_ISREG(status.st_mode))
     throw ETabuloError(CsvImportTexts::NotARegularFile.arg(Shown(fileName)));
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const qint64 size = status.st_size;
+  if (size > sizes.InMemoryUpTo) {
+    // Read in pieces: what counts is the room of the work table, which
+    // takes about as much as the file.
+    if (!sizes.TableFolder.isEmpty()) {
+      const QStorageInfo storage(sizes.TableFolder);
+      if (storage.isValid() && storage.bytesAvailable() >= 0 && size > storage.bytesAvailable())
+        throw ETabuloError(CsvImportTexts::TooLargeForDisk.arg(Shown(fileName), ByteSize(size),
+                                                               ByteSize(storage.bytesAvailable())));
+    }
+    TCsvText text;
+    text.Streamed = true;
+    text.FileName = fileName;
+    text.Size = size;
+    text.Modified = ChangeTime(status);
+    text.PieceBytes = std::max<qsizetype>(sizes.PieceBytes, 16);
+    char head[3] = {};
+    text.DocumentEncoding.ByteOrderMark =
+        file.read(head, 3) == 3 && QByteArrayView(head, 3) == TextEncoding::Utf8ByteOrderMark;
+    file.close();
+    if (size == (text.DocumentEncoding.ByteOrderMark ? 3 : 0))
+      throw ETabuloError(CsvImportTexts::EmptyFile.arg(Shown(fileName)));
+    // Judged in one pass: no NUL byte, the encoding, the number of lines.
+    // A block ends after a line end, so no UTF-8 sequence spans two blocks.
+    bool nonAscii = false, validUtf8 = true;
+    text.ReadBlocks([&](QByteArrayView block) {
+      if (const void* nul = std::memchr(block.data(), '\0', static_cast<size_t>(block.size()))) {
+        const qsizetype at = static_cast<const char*>(nul) - block.data();
+        throw ETabuloError(CsvImportTexts::NulByte.arg(Shown(fileName))
+                               .arg(text.Lines + LineNumberAt(block.data(), at)));
+      }
+      if (!text.DocumentEncoding.ByteOrderMark && validUtf8) {
+        const QByteArrayView rest = block.sliced(TextEncoding::FirstNonAscii(block));
+        if (!rest.isEmpty()) {
+          nonAscii = true;
+          validUtf8 = rest.isValidUtf8();
+        }
+      }
+      SplitLines(block.data(), block.data() + block.size(),
+                 [&](const char*, const char*) { ++text.Lines; });
+    });
+    if (text.DocumentEncoding.ByteOrderMark || (nonAscii && validUtf8))
+      text.DocumentEncoding.Encoding = TTextEncoding::Utf8;
+    return text;
+  }
   // The whole file is held, with two offsets per line: refuse what memory
   // cannot hold before reading, rather than fail in the middle.
-  const qint64 size = status.st_size;
   const qint64 room = AvailableMemory();
   if (size > std::numeric_limits<qsizetype>::max() / 2 || size + size / 4 > room)
     throw ETabuloError(
@@ -131,43 +221,75 @@ TCsvText TCsvText::FromBytes(QByteArray bytes, const QString& fileName) {
   const qsizetype textStart = text.DocumentEncoding.ByteOrderMark ? 3 : 0;
   if (textStart == size) throw ETabuloError(CsvImportTexts::EmptyFile.arg(Shown(fileName)));
   text.Bytes = std::move(bytes);
-  // Line ends are found with memchr, one search per kind of end character,
-  // each resumed only once the lines have passed its last hit: every byte
-  // is looked at twice by a vectorised search instead of once by a branchy
-  // loop.
-  const char* const end = data + size;
-  const char* nextLf = static_cast<const char*>(std::memchr(data, '\n', static_cast<size_t>(size)));
-  const char* nextCr = static_cast<const char*>(std::memchr(data, '\r', static_cast<size_t>(size)));
-  if (!nextLf) nextLf = end;
-  if (!nextCr) nextCr = end;
-  const char* start = data + textStart;
-  while (start < end) {
-    const char* lineEnd = std::min(nextLf, nextCr);
-    text.Starts.push_back(start - data);
-    text.Ends.push_back(lineEnd - data);
-    if (lineEnd == end) break;
-    start = lineEnd + 1;
-    if (*lineEnd == '\r' && start < end && *start == '\n') ++start;
-    if (nextLf < start) {
-      nextLf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
-      if (!nextLf) nextLf = end;
-    }
-    if (nextCr < start) {
-      nextCr = static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(end - start)));
-      if (!nextCr) nextCr = end;
-    }
-  }
+  const char* const base = text.Bytes.constData();
+  SplitLines(base + textStart, base + size, [&](const char* start, const char* lineEnd) {
+    text.Starts.push_back(start - base);
+    text.Ends.push_back(lineEnd - base);
+  });
+  text.Lines = static_cast<qsizetype>(text.Starts.size());
+  text.Size = size;
   return text;
 }
 
-int TCsvText::FieldCount(TLineSplitter& splitter) const {
-  if (Starts.empty()) return 0;
-  const QByteArrayView first = Line(0);
-  int count = splitter.CountWords(first);
-  // Only a line that may have more fields than counted so far is split.
-  for (qsizetype i = 0; i < LineCount(); ++i) {
-    const QByteArrayView line = Line(i);
-    if (splitter.FieldLimit(line) > count) count = std::max(count, splitter.UsedFieldCount(line));
+void TCsvText::ReadBlocks(const std::function<void(QByteArrayView block)>& block) const {
+  const auto changed = [&] {
+    return ETabuloError(CsvImportTexts::ChangedWhileReading.arg(Shown(FileName)));
+  };
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw ETabuloError(CsvImportTexts::CannotOpen.arg(Shown(FileName)));
+  struct stat status {};
+  if (::fstat(file.handle(), &status) != 0 || status.st_size != Size ||
+      ChangeTime(status) != Modified)
+    throw changed();
+  if (DocumentEncoding.ByteOrderMark && !file.seek(3))
+    throw ETabuloError(CsvImportTexts::CannotRead.arg(Shown(FileName)));
+  QByteArray buffer(PieceBytes, Qt::Uninitialized);
+  qsizetype filled = 0;
+  qint64 total = DocumentEncoding.ByteOrderMark ? 3 : 0;
+  for (;;) {
+    if (filled == buffer.size()) buffer.resize(buffer.size() * 2);  // a line longer than a piece
+    const qint64 n = file.read(buffer.data() + filled, buffer.size() - filled);
+    if (n < 0) throw ETabuloError(CsvImportTexts::CannotRead.arg(Shown(FileName)));
+    filled += n;
+    total += n;
+    if (n == 0) {
+      if (filled > 0) block(QByteArrayView(buffer.constData(), filled));
+      break;
+    }
+    const qsizetype whole = WholeLinesEnd(buffer.constData(), filled);
+    if (whole == 0) continue;
+    block(QByteArrayView(buffer.constData(), whole));
+    std::memmove(buffer.data(), buffer.constData() + whole, static_cast<size_t>(filled - whole));
+    filled -= whole;
   }
+  if (total != Size) throw changed();
+}
+
+void TCsvText::ForEachLine(
+    const std::function<void(qsizetype index, QByteArrayView line)>& visit) const {
+  qsizetype index = 0;
+  if (!Streamed) {
+    for (; index < Lines; ++index) visit(index, Line(index));
+    return;
+  }
+  ReadBlocks([&](QByteArrayView block) {
+    SplitLines(block.data(), block.data() + block.size(), [&](const char* start, const char* end) {
+      if (index >= Lines)
+        throw ETabuloError(CsvImportTexts::ChangedWhileReading.arg(Shown(FileName)));
+      visit(index++, QByteArrayView(start, end - start));
+    });
+  });
+  if (index != Lines) throw ETabuloError(CsvImportTexts::ChangedWhileReading.arg(Shown(FileName)));
+}
+
+int TCsvText::FieldCount(TLineSplitter& splitter) const {
+  if (Lines == 0) return 0;
+  int count = 0;
+  // Only a line that may have more fields than counted so far is split.
+  ForEachLine([&](qsizetype index, QByteArrayView line) {
+    if (index == 0) count = splitter.CountWords(line);
+    if (splitter.FieldLimit(line) > count) count = std::max(count, splitter.UsedFieldCount(line));
+  });
   return count;
 }

@@ -14,6 +14,7 @@
 #include "platform/core/TabuloError.h"
 #include "table/CsvImport.h"
 #include "table/TCsvText.h"
+#include "table/TLineSplitter.h"
 
 namespace {
 
@@ -97,6 +98,81 @@ TEST(CsvTextRead, ReadsTheFileOnDisk) {
   EXPECT_EQ(text.Line(0).toByteArray(), QByteArray("1;M\xfcller"));
   EXPECT_TRUE(text.Line(1).isEmpty());
   EXPECT_EQ(text.Line(2).toByteArray(), QByteArray("3;x"));
+}
+
+// A file read in pieces (as large files are) gives what the same bytes give
+// in memory: lines, encoding, field count and refusals, with the pieces
+// small enough that lines, CR LF pairs and UTF-8 sequences meet their ends.
+TEST(CsvTextInPieces, SameAsInMemory) {
+  QByteArray longLine(100, 'x');
+  const QByteArray files[] = {
+      "a;b\r\nc;d\r\n",
+      "a\rb\r\n\r\nc\n\rd",
+      "a;b;c\r\n;;;;x;\r\n" + longLine + "\r\n\r",
+      "\xEF\xBB\xBFk;\xC3\xA4\r\n\xE2\x82\xAC;y\r\n",
+      "1;\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\r\n2;M\xFCller\r\n",
+      "1;\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\r\n2;\xE2\x82\xAC",
+      "x",
+  };
+  QTemporaryDir dir;
+  int number = 0;
+  for (const QByteArray& bytes : files) {
+    for (qsizetype piece : {16, 17, 1000}) {
+      SCOPED_TRACE("file " + std::to_string(number) + ", pieces of " + std::to_string(piece));
+      const QString path = dir.filePath(QString::number(++number) + ".csv");
+      TestSupport::WriteBytes(path, bytes);
+      TCsvText::TReadSizes sizes;
+      sizes.InMemoryUpTo = 0;
+      sizes.PieceBytes = piece;
+      const TCsvText streamed = TCsvText::Read(path, sizes);
+      const TCsvText whole = TCsvText::FromBytes(bytes, path);
+      EXPECT_FALSE(streamed.InMemory());
+      ASSERT_EQ(streamed.LineCount(), whole.LineCount());
+      EXPECT_EQ(streamed.Encoding(), whole.Encoding());
+      QList<QByteArray> lines;
+      streamed.ForEachLine([&](qsizetype index, QByteArrayView line) {
+        EXPECT_EQ(index, lines.size());
+        lines << line.toByteArray();
+      });
+      for (qsizetype i = 0; i < whole.LineCount(); ++i)
+        EXPECT_EQ(lines.value(i), whole.Line(i).toByteArray()) << "line " << i;
+      TLineSplitter splitter(";", "keiner", whole.Encoding().Encoding);
+      EXPECT_EQ(streamed.FieldCount(splitter), whole.FieldCount(splitter));
+    }
+  }
+}
+
+TEST(CsvTextInPieces, RefusalsAndAChangedFile) {
+  QTemporaryDir dir;
+  TCsvText::TReadSizes sizes;
+  sizes.InMemoryUpTo = 0;
+  sizes.PieceBytes = 16;
+  auto messageOf = [&](const QString& path) {
+    try {
+      TCsvText::Read(path, sizes);
+    } catch (const ETabuloError& e) {
+      return e.message();
+    }
+    return QString();
+  };
+  const QString nul = dir.filePath("nul.csv");
+  TestSupport::WriteBytes(nul, QByteArray("a;b\r\nc;d\r\ne;f\r\ng;h\r\ni;j\r\nk;\0\r\n", 28));
+  EXPECT_TRUE(messageOf(nul).contains("in Zeile 6 ein NUL-Zeichen"))
+      << messageOf(nul).toStdString();
+  const QString bom = dir.filePath("bom.csv");
+  TestSupport::WriteBytes(bom, "\xEF\xBB\xBF");
+  EXPECT_TRUE(messageOf(bom).contains("leer")) << messageOf(bom).toStdString();
+
+  const QString changing = dir.filePath("changing.csv");
+  TestSupport::WriteBytes(changing, "a;b\r\nc;d\r\n");
+  const TCsvText text = TCsvText::Read(changing, sizes);
+  TestSupport::WriteBytes(changing, "a;b\r\nc;d\r\ne;f\r\n");
+  try {
+    text.ForEachLine([](qsizetype, QByteArrayView) {});
+    ADD_FAILURE() << "a changed file was walked";
+  } catch (const ETabuloError& e) {
+    EXPECT_TRUE(e.message().contains("während des Öffnens geändert")) << e.message().toStdString();
+  }
 }
 
 TEST(CsvImportProgress, PositionsRoundHalvesToEven) {

@@ -4,9 +4,8 @@
 
 #include "platform/core/Cp1252.h"
 
-namespace {
+namespace TextEncoding {
 
-// Offset of the first byte >= 0x80, or the size when there is none.
 qsizetype FirstNonAscii(QByteArrayView bytes) {
   const char* const begin = bytes.data();
   const char* p = begin;
@@ -20,10 +19,6 @@ qsizetype FirstNonAscii(QByteArrayView bytes) {
     if (static_cast<unsigned char>(*p) >= 0x80) return p - begin;
   return bytes.size();
 }
-
-}  // namespace
-
-namespace TextEncoding {
 
 TDocumentEncoding Detect(QByteArrayView bytes) {
   if (bytes.startsWith(Utf8ByteOrderMark)) return {TTextEncoding::Utf8, true};

@@ -27,6 +27,8 @@ inline constexpr QByteArrayView Utf8ByteOrderMark("\xEF\xBB\xBF", 3);
 
 // The encoding of a file's bytes (the whole file, byte-order mark included).
 TDocumentEncoding Detect(QByteArrayView bytes);
+// Offset of the first byte >= 0x80, or the size when there is none.
+qsizetype FirstNonAscii(QByteArrayView bytes);
 
 // The characters of stored bytes. Windows-1252 maps every byte to one
 // character and back; UTF-8 shows an invalid sequence as U+FFFD.
