@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <map>
+#include <set>
+
+#include "dbe/TGermanCollation.h"
 
 #include "EditTestSupport.h"
 #include "edit/TEditHistory.h"
@@ -160,6 +164,22 @@ TEST_F(EditHistory, RandomSequencesUndoneAndRedoneWhole) {
             History->Redo();
           break;
       }
+      // What the grid shows stays true to the stored records: each shown
+      // row is its stored record, once, in the order of the index.
+      std::map<QByteArray, std::vector<QByteArray>> stored;
+      for (const auto& row : Stored(Table)) stored[row[0]] = row;
+      std::set<QByteArray> seen;
+      for (int r = 1; r <= Table.RecordCount(); ++r) {
+        const QByteArray id = Table.ValueAt(r, 0);
+        ASSERT_TRUE(seen.insert(id).second) << "ID " << id.constData() << " shown twice";
+        ASSERT_EQ(stored.count(id), 1u) << "ID " << id.constData() << " not stored";
+        EXPECT_EQ(Table.ValueAt(r, 1), stored[id][1]);
+        if (r > 1 && Table.IndexName() == "Feld1")
+          EXPECT_LE(TGermanCollation::Compare(Table.ValueAt(r - 1, 1), Table.ValueAt(r, 1)), 0);
+        if (r > 1 && Table.IndexName().isEmpty())
+          EXPECT_LT(Table.ValueAt(r - 1, 0).toInt(), id.toInt());
+      }
+      if (!Table.Filtered()) EXPECT_EQ(seen.size(), stored.size());
     }
     const std::size_t redoable = History->Count();
     while (History->CanRedo()) History->Redo();
