@@ -16,15 +16,22 @@ namespace {
 using TGermanCollation::TPrimaryPrefix;
 
 // Packed to 20 bytes: ten million of them are a large share of a sort's memory.
+// Every other entry's prefix then sits at an address that is no multiple of
+// 8, so the prefix is kept as two plain words, read by value: an object of
+// the 8-byte aligned prefix type must never live (or be referred to) there.
 #pragma pack(push, 4)
 struct TEntry {
-  TPrimaryPrefix Prefix;
-  int Row;  // rows are numbered in ID order
+  TEntry() = default;
+  TEntry(const TPrimaryPrefix& prefix, int row) : High(prefix.High), Low(prefix.Low), Row(row) {}
+  TPrimaryPrefix Prefix() const { return {High, Low}; }
+  quint64 High = 0;
+  quint64 Low = 0;
+  int Row = 0;  // rows are numbered in ID order
 };
 #pragma pack(pop)
 
 bool PrefixBefore(const TEntry& a, const TEntry& b) {
-  if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
+  if (a.Prefix() != b.Prefix()) return a.Prefix() < b.Prefix();
   return a.Row < b.Row;
 }
 
@@ -69,7 +76,7 @@ void OrderRuns(const TColumn& column, TEntry* begin, TEntry* end, TTextEncoding 
     TEntry* runEnd = begin + 1;
     bool same = true;
     const QByteArrayView first = column.Value(begin->Row);
-    while (runEnd < end && runEnd->Prefix == begin->Prefix) {
+    while (runEnd < end && runEnd->Prefix() == begin->Prefix()) {
       same = same && column.Value(runEnd->Row) == first;
       ++runEnd;
     }
@@ -155,7 +162,7 @@ std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
   TEntry* begin = entries.data();
   TEntry* end = begin + entries.size();
   TEntry* middle = begin + entries.size() / 2;
-  while (middle > begin && middle < end && middle->Prefix == (middle - 1)->Prefix) ++middle;
+  while (middle > begin && middle < end && middle->Prefix() == (middle - 1)->Prefix()) ++middle;
   if (entries.size() > static_cast<std::size_t>(std::max(1, sizes.OrderParallelFrom))) {
     RunBeside([&] { OrderRuns(column, middle, end, encoding); },
               [&] { OrderRuns(column, begin, middle, encoding); });
