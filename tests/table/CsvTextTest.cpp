@@ -3,6 +3,7 @@
 // progress positions of a load.
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -82,10 +83,16 @@ TEST_F(CsvTextRefusal, MissingEmptyFolderAndNul) {
 }
 
 TEST_F(CsvTextRefusal, UnreadableFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
   TestSupport::WriteBytes(Path("gesperrt.csv"), "a;b\r\n");
   ASSERT_TRUE(QFile::setPermissions(Path("gesperrt.csv"), QFileDevice::Permissions()));
+  // Root reads files whatever their permissions: the read runs with the file
+  // system rights of an ordinary user, which also drops the override rights.
+  const bool root = geteuid() == 0;
+  if (root) setfsuid(65534);
+  const bool dropped = !root || setfsuid(-1) == 65534;
   const QString message = MessageOfRead(Path("gesperrt.csv"));
+  if (root) setfsuid(0);
+  ASSERT_TRUE(dropped) << "could not take an ordinary user's file rights";
   EXPECT_TRUE(message.contains(Path("gesperrt.csv"))) << message.toStdString();
 }
 
