@@ -15,23 +15,22 @@ namespace {
 
 using TGermanCollation::TPrimaryPrefix;
 
-// Packed to 20 bytes: ten million of them are a large share of a sort's memory.
-// Every other entry's prefix then sits at an address that is no multiple of
-// 8, so the prefix is kept as two plain words, read by value: an object of
-// the 8-byte aligned prefix type must never live (or be referred to) there.
-#pragma pack(push, 4)
+// Sixteen bytes: the first twelve collation units of the value and its
+// row. Ten million of them are a large share of a sort's memory; values
+// that agree in twelve units are told apart by their text.
 struct TEntry {
-  TEntry() = default;
-  TEntry(const TPrimaryPrefix& prefix, int row) : High(prefix.High), Low(prefix.Low), Row(row) {}
-  TPrimaryPrefix Prefix() const { return {High, Low}; }
-  quint64 High = 0;
-  quint64 Low = 0;
-  int Row = 0;  // rows are numbered in ID order
+  quint64 High;
+  quint32 Low;
+  int Row;  // rows are numbered in ID order
 };
-#pragma pack(pop)
+
+inline bool SamePrefix(const TEntry& a, const TEntry& b) {
+  return a.High == b.High && a.Low == b.Low;
+}
 
 bool PrefixBefore(const TEntry& a, const TEntry& b) {
-  if (a.Prefix() != b.Prefix()) return a.Prefix() < b.Prefix();
+  if (a.High != b.High) return a.High < b.High;
+  if (a.Low != b.Low) return a.Low < b.Low;
   return a.Row < b.Row;
 }
 
@@ -62,10 +61,12 @@ void SortChunk(TChunk& chunk, int base, TTextEncoding encoding) {
   const std::size_t count = chunk.Starts.size() - 1;
   chunk.Entries.resize(count);
   const char* text = chunk.Text.constData();
-  for (std::size_t i = 0; i < count; ++i)
-    chunk.Entries[i] = {TGermanCollation::PrimaryPrefix(encoding, text + chunk.Starts[i],
-                                                        chunk.Starts[i + 1] - chunk.Starts[i]),
+  for (std::size_t i = 0; i < count; ++i) {
+    const TPrimaryPrefix prefix = TGermanCollation::PrimaryPrefix(
+        encoding, text + chunk.Starts[i], chunk.Starts[i + 1] - chunk.Starts[i]);
+    chunk.Entries[i] = {prefix.High, static_cast<quint32>(prefix.Low >> 32),
                         base + static_cast<int>(i)};
+  }
   std::sort(chunk.Entries.begin(), chunk.Entries.end(), PrefixBefore);
 }
 
@@ -76,7 +77,7 @@ void OrderRuns(const TColumn& column, TEntry* begin, TEntry* end, TTextEncoding 
     TEntry* runEnd = begin + 1;
     bool same = true;
     const QByteArrayView first = column.Value(begin->Row);
-    while (runEnd < end && runEnd->Prefix() == begin->Prefix()) {
+    while (runEnd < end && SamePrefix(*runEnd, *begin)) {
       same = same && column.Value(runEnd->Row) == first;
       ++runEnd;
     }
@@ -99,8 +100,11 @@ std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
   // finished chunk by prefix meanwhile.
   const int chunkRows = std::max(1, sizes.OrderChunkRows);
   TColumn column(chunkRows);
+  // The ID of each row; kept only once the IDs stop being 1, 2, 3, ...
+  // (records were deleted), which they are after a load.
   std::vector<int> ids;
-  ids.reserve(expectedCount);
+  bool dense = true;
+  int rows = 0;
   {
     struct TJob {
       TChunk* Chunk;
@@ -114,7 +118,6 @@ std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
         },
         [&jobs] { jobs.Close(); });
     TChunk* current = nullptr;
-    int rows = 0;
     auto hand = [&] {
       if (current && !jobs.Push({current, rows - static_cast<int>(current->Starts.size() - 1)}))
         sorter.Join();  // the sorter failed: its error
@@ -125,7 +128,12 @@ std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
         current = column.Chunks.emplace_back(std::make_unique<TChunk>()).get();
         current->Starts.reserve(static_cast<std::size_t>(chunkRows) + 1);
       }
-      ids.push_back(id);
+      if (dense && id != rows + 1) {
+        dense = false;
+        ids.reserve(expectedCount);
+        for (int row = 0; row < rows; ++row) ids.push_back(row + 1);
+      }
+      if (!dense) ids.push_back(id);
       if (current->Text.size() + value.size() > std::numeric_limits<quint32>::max())
         throw DbeErrors::DatabaseError(QStringLiteral("Spalte zu groß zum Sortieren"));
       current->Text.append(value);
@@ -137,42 +145,41 @@ std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
     sorter.Join();
   }
 
-  // Merge the sorted chunks pairwise into one sequence.
-  std::vector<TEntry> entries;
-  entries.reserve(ids.size());
-  std::vector<std::size_t> bounds{0};
-  for (const auto& chunk : column.Chunks) {
-    entries.insert(entries.end(), chunk->Entries.begin(), chunk->Entries.end());
-    std::vector<TEntry>().swap(chunk->Entries);
-    bounds.push_back(entries.size());
-  }
-  while (bounds.size() > 2) {
-    std::vector<std::size_t> merged{0};
-    for (std::size_t i = 2; i < bounds.size(); i += 2) {
-      std::inplace_merge(entries.begin() + static_cast<std::ptrdiff_t>(bounds[i - 2]),
-                         entries.begin() + static_cast<std::ptrdiff_t>(bounds[i - 1]),
-                         entries.begin() + static_cast<std::ptrdiff_t>(bounds[i]), PrefixBefore);
-      merged.push_back(bounds[i]);
+  // The sorted chunks are merged through a heap straight into the order;
+  // each run of equal prefixes is put in full collation order on the way.
+  // No second copy of the entries is made.
+  std::vector<int> order;
+  order.reserve(static_cast<std::size_t>(rows));
+  std::vector<std::size_t> next(column.Chunks.size(), 0);
+  std::vector<std::size_t> heap;
+  const auto heapLater = [&](std::size_t a, std::size_t b) {
+    return PrefixBefore(column.Chunks[b]->Entries[next[b]], column.Chunks[a]->Entries[next[a]]);
+  };
+  for (std::size_t c = 0; c < column.Chunks.size(); ++c)
+    if (!column.Chunks[c]->Entries.empty()) heap.push_back(c);
+  std::make_heap(heap.begin(), heap.end(), heapLater);
+  std::vector<TEntry> run;
+  const auto flush = [&] {
+    OrderRuns(column, run.data(), run.data() + run.size(), encoding);
+    for (const TEntry& entry : run)
+      order.push_back(dense ? entry.Row + 1 : ids[static_cast<std::size_t>(entry.Row)]);
+    run.clear();
+  };
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), heapLater);
+    const std::size_t c = heap.back();
+    std::vector<TEntry>& entries = column.Chunks[c]->Entries;
+    const TEntry entry = entries[next[c]];
+    if (!run.empty() && !SamePrefix(run.front(), entry)) flush();
+    run.push_back(entry);
+    if (++next[c] < entries.size()) {
+      std::push_heap(heap.begin(), heap.end(), heapLater);
+    } else {
+      heap.pop_back();
+      std::vector<TEntry>().swap(entries);
     }
-    if (bounds.size() % 2 == 0) merged.push_back(bounds.back());
-    bounds.swap(merged);
   }
-
-  // Runs of equal prefixes, in two halves split at a run boundary.
-  TEntry* begin = entries.data();
-  TEntry* end = begin + entries.size();
-  TEntry* middle = begin + entries.size() / 2;
-  while (middle > begin && middle < end && middle->Prefix() == (middle - 1)->Prefix()) ++middle;
-  if (entries.size() > static_cast<std::size_t>(std::max(1, sizes.OrderParallelFrom))) {
-    RunBeside([&] { OrderRuns(column, middle, end, encoding); },
-              [&] { OrderRuns(column, begin, middle, encoding); });
-  } else {
-    OrderRuns(column, begin, end, encoding);
-  }
-
-  std::vector<int> order(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    order[i] = ids[static_cast<std::size_t>(entries[i].Row)];
+  flush();
   return order;
 }
 

@@ -14,10 +14,8 @@ struct TStoreSizes {
   // IDs per range of a parallel scan, and bytes per batch a scan reader fills.
   int ScanRangeIds = 4096;
   std::size_t ScanBatchBytes = 1 << 20;
-  // Records per chunk when a field order is built, and the size from which
-  // the final pass runs on two threads.
+  // Records per chunk when a field order is built.
   int OrderChunkRows = 1 << 16;
-  int OrderParallelFrom = 100000;
   // What one part of a walk in a field order may hold in memory.
   long long WalkPartBytes = 16LL << 20;
 };

@@ -80,7 +80,6 @@ inline TStoreSizes TinySizes() {
   sizes.ScanRangeIds = 3;
   sizes.ScanBatchBytes = 8;
   sizes.OrderChunkRows = 3;
-  sizes.OrderParallelFrom = 4;
   sizes.WalkPartBytes = 64;
   return sizes;
 }
