@@ -135,14 +135,19 @@ int main(int argc, char** argv) {
   const QCommandLineOption delimiterOption("delimiter", "Delimiter list text or typed text.",
                                            "TEXT", ";");
   const QCommandLineOption quoteOption("quote", "Quote list text or typed text.", "TEXT", "keiner");
-  const QCommandLineOption sortOption("sort-column", "Grid column whose title is clicked twice.",
-                                      "K");
+  const QCommandLineOption sortOption(
+      "sort-column",
+      "Grid column whose title is clicked three times: sort1 the first click, sort2 the click "
+      "back to file order, sort3 the click on it again.",
+      "K");
+  const QCommandLineOption programDirOption(
+      "program-dir", "Keep the work table and settings in DIR (default: a scratch folder).", "DIR");
   const QCommandLineOption saveAsOption("save-as", "Save as this file.", "OUT");
   const QCommandLineOption htmlOption("html", "HTML export to this file.", "OUT");
   const QCommandLineOption editOption(
       "edit", "Time the Bearbeiten menu: find, filter, scrolling, undo and redo of a delete.");
-  parser.addOptions(
-      {fileOption, delimiterOption, quoteOption, sortOption, saveAsOption, htmlOption, editOption});
+  parser.addOptions({fileOption, delimiterOption, quoteOption, sortOption, saveAsOption, htmlOption,
+                     editOption, programDirOption});
   parser.process(app);
   if (!parser.isSet(fileOption)) {
     std::fprintf(stderr, "tabulo-bench: --file IN is required\n");
@@ -163,10 +168,14 @@ int main(int argc, char** argv) {
     return TMsgResult::Ok;
   });
 
-  // The program directory (database, settings file) is a scratch folder.
-  QTemporaryDir programDir;
-  QDir(programDir.path()).mkpath("database");
-  TTabuloForms forms(programDir.filePath("tabulo"));
+  // The program directory (database, settings file): a scratch folder, or
+  // the one given, where the work table can be looked at after the run.
+  QTemporaryDir scratch;
+  const QString programDir = parser.isSet(programDirOption)
+                                 ? QDir(parser.value(programDirOption)).absolutePath()
+                                 : scratch.path();
+  QDir(programDir).mkpath("database");
+  TTabuloForms forms(QDir(programDir).filePath("tabulo"));
   TMainForm& form = *forms.MainForm;
   form.show();
   ChooseSettings(form, parser.value(delimiterOption), parser.value(quoteOption));
@@ -199,6 +208,7 @@ int main(int argc, char** argv) {
     const int column = parser.value(sortOption).toInt();
     step("sort1", [&] { form.DBGrid1TitleClick(column); });
     step("sort2", [&] { form.DBGrid1TitleClick(column); });
+    step("sort3", [&] { form.DBGrid1TitleClick(column); });
   }
   if (parser.isSet(saveAsOption)) {
     answer = QFileInfo(parser.value(saveAsOption)).absoluteFilePath();

@@ -36,6 +36,12 @@ RUNS = 3 if QUICK else 5
 WORKLOADS = [("10k x 10", 10_000, 10), ("100k x 10", 100_000, 10), ("100k x 60", 100_000, 60)]
 if not QUICK:
     WORKLOADS.append(("1M x 10", 1_000_000, 10))
+# Width and length: (name, kind, lines, fields, runs). The 10M file is made
+# once and kept in build/bench-data; it is run few times (the machine is shared).
+LIMITS = [("1k x 1,000", "wide", 1_000, 1_000, RUNS), ("1k x 10,000", "wide", 1_000, 10_000, 3),
+          ("1k x 16,384", "wide", 1_000, 16_384, 3), ("10 MB value", "long", 3, 3, 3)]
+if not QUICK:
+    LIMITS.insert(0, ("10M x 10", "narrow", 10_000_000, 10, 2))
 
 
 def workload(lines, fields):
@@ -44,6 +50,25 @@ def workload(lines, fields):
     if not os.path.exists(path):
         subprocess.run([sys.executable, os.path.join(ROOT, "bench", "generate.py"), path,
                         str(lines), str(fields)], check=True)
+    return path
+
+
+def limit_workload(kind, lines, fields):
+    if kind == "narrow":
+        return workload(lines, fields)
+    os.makedirs(DATA, exist_ok=True)
+    path = os.path.join(DATA, f"{kind}{lines}x{fields}.csv")
+    if os.path.exists(path):
+        return path
+    with open(path, "wb") as f:
+        if kind == "wide":
+            for i in range(lines):
+                f.write((";".join([str(i + 1)] + [f"v{(i * 31 + k) % 99991}" for k in range(1, fields)])
+                         + "\r\n").encode())
+        else:  # one value of 10 MB in the middle line, in short lines of text
+            f.write(b"a;b;c\r\n")
+            f.write(b"x;" + (b"Lorem ipsum dolor sit amet " * 400_000)[:10_000_000] + b";y\r\n")
+            f.write(b"d;e;f\r\n")
     return path
 
 
@@ -57,6 +82,14 @@ def tabulo(path, tmp):
     out = subprocess.run([DRIVER, "--file", path, "--delimiter", ";", "--quote", '"',
                           "--sort-column", "2", "--save-as", os.path.join(tmp, "out.csv"),
                           "--html", os.path.join(tmp, "out.html"), "--edit"],
+                         check=True, capture_output=True, text=True).stdout
+    return json.loads(out.strip().splitlines()[-1])
+
+
+def tabulo_limits(path, fields, tmp):
+    out = subprocess.run([DRIVER, "--file", path, "--delimiter", ";", "--quote", '"',
+                          "--sort-column", str(fields), "--save-as", os.path.join(tmp, "out.csv"),
+                          "--html", os.path.join(tmp, "out.html")],
                          check=True, capture_output=True, text=True).stdout
     return json.loads(out.strip().splitlines()[-1])
 
@@ -87,6 +120,40 @@ def cat(path):
 
 def med(values):
     return statistics.median(values)
+
+
+def tmp_limits():
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="tabulo-bench-") as tmp:
+        for name, kind, lines, fields, runs_wanted in LIMITS:
+            path = limit_workload(kind, lines, fields)
+            mb = os.path.getsize(path) / 1e6
+            runs = [tabulo_limits(path, fields, tmp) for _ in range(runs_wanted)]
+            # sqlite3 takes at most 2,000 columns.
+            imp = med([sqlite_import(path, fields, tmp) for _ in range(runs_wanted)]) \
+                if fields < 2000 else None
+            floor = med([cat(path) for _ in range(runs_wanted)])
+            t = {k: med([r[k] for r in runs])
+                 for k in ("open", "sort1", "sort2", "sort3", "save_as", "html")}
+            peak = med([r["peak_mib"] for r in runs])
+            rows.append((name, mb, t, peak, imp, floor, runs_wanted))
+    return rows
+
+
+def limits_table(rows):
+    lines = ["", "Width and length (sort: the last field; sort1 first click, sort2 back to file "
+             "order, sort3 again):", "",
+             "| workload | MB | runs | open s | open MB/s | sqlite3 .import s | open/import | cat s "
+             "| sort1 s | sort2 s | sort3 s | save as s | html s | peak MiB | peak / file |",
+             "|---" * 15 + "|"]
+    for name, mb, t, peak, imp, floor, runs in rows:
+        imp_text = f"{imp:.3f}" if imp is not None else "n/a"
+        ratio = f"{t['open'] / imp:.2f}" if imp else "n/a"
+        lines.append(
+            f"| {name} | {mb:.1f} | {runs} | {t['open']:.3f} | {mb / t['open']:.0f} | {imp_text} "
+            f"| {ratio} | {floor:.3f} | {t['sort1']:.3f} | {t['sort2']:.3f} | {t['sort3']:.3f} "
+            f"| {t['save_as']:.3f} | {t['html']:.3f} | {peak:.0f} | {peak * 1.048576 / mb:.2f} |")
+    return lines
 
 
 def main():
@@ -129,6 +196,7 @@ def main():
     lines.append("")
     lines.append(f"Median of {RUNS} runs; records/fields of the last workload: "
                  f"{rows[-1][7]['records']}/{rows[-1][7]['fields']}.")
+    lines.extend(limits_table(tmp_limits()))
     report = "\n".join(lines)
     print(report)
     with open(os.path.join(BUILD, "bench-report.md"), "w") as f:

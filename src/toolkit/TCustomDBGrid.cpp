@@ -389,6 +389,19 @@ QString TCustomDBGrid::CellText(int position, const TColumn& column) const {
   return DisplayText(DataSet()->ValueAt(position, column.FieldIndex()));
 }
 
+QString TCustomDBGrid::PaintedText(int position, const TColumn& column) const {
+  if (column.FieldIndex() < 0 || position <= 0) return {};
+  // A cell shows one line a few hundred pixels wide: laying out more than
+  // its first few thousand bytes only costs time (a value may hold
+  // megabytes). The cut is made where a character begins.
+  constexpr qsizetype Shown = 4096;
+  const QByteArray value = DataSet()->ValueAt(position, column.FieldIndex());
+  if (value.size() <= Shown) return DisplayText(value);
+  qsizetype cut = Shown;
+  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+  return DisplayText(QByteArrayView(value).first(cut));
+}
+
 QString TCustomDBGrid::DisplayText(QByteArrayView value) const {
   return TextEncoding::Decode(TextEncoding(), value);
 }
@@ -572,7 +585,7 @@ void TCustomDBGrid::DrawCell(QPainter& canvas, int col, int row, const QRect& re
                          ((DBOptions & dgMultiSelect) && IsRecordSelected(position));
   canvas.fillRect(rect, highlight ? SysColor(clHighlight) : ColorToRGB(Color()));
   if (position <= 0 || col - io >= ColumnCount()) return;
-  const QString text = CellText(position, *ColumnList[col - io]);
+  const QString text = PaintedText(position, *ColumnList[col - io]);
   if (text.isEmpty()) return;
   canvas.save();
   canvas.setClipRect(rect, Qt::IntersectClip);

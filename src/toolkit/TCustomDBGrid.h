@@ -265,6 +265,8 @@ class TCustomDBGrid : public TCustomGrid {
   void InsertRecord();
   void DeleteRecord();
   QString CellText(int position, const TColumn& column) const;
+  // The start of the cell's text that painting needs (the whole of a short value).
+  QString PaintedText(int position, const TColumn& column) const;
   void ColumnWidthChanged(TColumn* column);
   void ColumnTitleChanged();
 
