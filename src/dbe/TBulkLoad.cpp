@@ -53,7 +53,7 @@ int TTableStore::BulkInsert(const QByteArrayView* values, int count) {
   if (!Current) {
     Current = std::make_unique<TBatch>();
     Current->FirstId = NextId;
-    Current->Bytes.reserve(static_cast<std::size_t>(SizeSettings.BulkBatchRows) * 16 *
+    Current->Bytes.reserve(static_cast<qsizetype>(SizeSettings.BulkBatchRows) * 16 *
                            static_cast<std::size_t>(FieldCount()));
     Current->Ends.reserve(static_cast<std::size_t>(SizeSettings.BulkBatchRows * parts));
   }
@@ -61,8 +61,10 @@ int TTableStore::BulkInsert(const QByteArrayView* values, int count) {
   const int fields = std::min(count, FieldCount() - 1);
   std::size_t needed = static_cast<std::size_t>(std::max(fields, 0));
   for (int k = 0; k < fields; ++k) needed += static_cast<std::size_t>(values[k].size());
-  std::size_t used = batch.Bytes.size();
-  batch.Bytes.resize(used + needed);
+  std::size_t used = static_cast<std::size_t>(batch.Bytes.size());
+  if (batch.Bytes.capacity() < static_cast<qsizetype>(used + needed))
+    batch.Bytes.reserve(2 * static_cast<qsizetype>(used + needed));
+  batch.Bytes.resize(static_cast<qsizetype>(used + needed));
   char* const base = batch.Bytes.data();
   for (int p = 0; p < parts; ++p) {
     const int first = Catalog.FirstField(p) - 1;
@@ -79,7 +81,7 @@ int TTableStore::BulkInsert(const QByteArrayView* values, int count) {
       --used;
     batch.Ends.push_back(used);
   }
-  batch.Bytes.resize(used);
+  batch.Bytes.resize(static_cast<qsizetype>(used));
   ++batch.Count;
   const int id = NextId++;
   if (batch.Count >= SizeSettings.BulkBatchRows) {
@@ -113,7 +115,7 @@ void TTableStore::StoreBatch(const TBatch& batch) {
           insert.BindNull(2 * r + 1);
         else
           insert.BindInt(2 * r + 1, batch.FirstId + row);
-        insert.BindBlob(2 * r + 2, QByteArrayView(batch.Bytes.data() + begin,
+        insert.BindBlob(2 * r + 2, QByteArrayView(batch.Bytes.constData() + begin,
                                                   static_cast<qsizetype>(batch.Ends[at] - begin)));
       }
       insert.Run();

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the table store: the batches of a bulk load and the writer worker
 // that stores them (see TBulkLoad.cpp).
+#include <QByteArray>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -13,7 +14,7 @@
 struct TTableStore::TBatch {
   int FirstId = 0;
   int Count = 0;
-  std::vector<char> Bytes;
+  QByteArray Bytes;               // grows without clearing what it adds
   std::vector<std::size_t> Ends;  // Count rows of PartCount ends
 };
 
