@@ -123,3 +123,57 @@ TEST_F(BulkAppend, CloseDuringALoadKeepsWhatWasAppended) {
 }
 
 }  // namespace
+
+// Records wider than one stored part and values of megabytes come back
+// whole, by position, by field order and by a scan, before and after edits.
+TEST(BulkAppendLimits, WideRecordsAndLongValuesComeBackWhole) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("database");
+  const int fields = 600;  // three parts of 256 fields
+  CreateTable(path, fields);
+  TTable table;
+  table.SetTableName(path);
+  table.Open();
+  const QByteArray longValue = QByteArray(5 << 20, 'L') + "end";
+  TRows rows;
+  for (int r = 0; r < 3; ++r) {
+    std::vector<QByteArray> row;
+    for (int k = 1; k <= fields; ++k)
+      row.push_back(k % 7 == 0 ? QByteArray()
+                               : "r" + QByteArray::number(r) + "f" + QByteArray::number(k));
+    rows.push_back(row);
+  }
+  rows[1][299] = longValue;   // field 300, in the second part
+  rows[2][fields - 1] = "a";  // the last field sorts record 3 first
+  table.BeginBulkAppend();
+  for (const auto& row : rows) table.BulkAppend(row);
+  table.EndBulkAppend();
+
+  for (int r = 0; r < 3; ++r)
+    for (int k = 1; k <= fields; ++k)
+      ASSERT_EQ(table.ValueAt(r + 1, k),
+                rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(k - 1)])
+          << "record " << r + 1 << ", field " << k;
+  table.SetIndexName("Feld600");
+  EXPECT_EQ(table.ValueAt(1, 0), "3");
+  std::vector<int> all;
+  for (int k = 0; k <= fields; ++k) all.push_back(k);
+  TRows scanned;
+  table.ScanRecords(all, [&](const QByteArrayView* values) {
+    std::vector<QByteArray> row;
+    for (int k = 1; k <= fields; ++k) row.push_back(values[k].toByteArray());
+    scanned.push_back(row);
+  });
+  EXPECT_TRUE(scanned == (TRows{rows[2], rows[0], rows[1]})) << "the scan differs";
+
+  table.SetIndexName(QString());
+  table.SetRecNo(2);
+  table.Edit();
+  table.Fields(599).SetAsString("changed");
+  table.Post();
+  table.Close();
+  table.Open();
+  EXPECT_EQ(table.ValueAt(2, 300), longValue);
+  EXPECT_EQ(table.ValueAt(2, 599), "changed");
+  EXPECT_EQ(table.ValueAt(2, 598), rows[1][597]);
+}
