@@ -124,9 +124,14 @@ std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
     };
     store.ScanField(field, [&](int id, QByteArrayView value) {
       if (!current || current->Starts.size() > static_cast<std::size_t>(chunkRows)) {
+        // A chunk takes about as much text as the one before: reserved so,
+        // its buffer does not grow by doubling past what it needs.
+        const qsizetype previous = current ? current->Text.size() : 0;
         hand();
         current = column.Chunks.emplace_back(std::make_unique<TChunk>()).get();
         current->Starts.reserve(static_cast<std::size_t>(chunkRows) + 1);
+        current->Text.reserve(previous > 0 ? previous + previous / 8
+                                           : static_cast<qsizetype>(chunkRows) * 16);
       }
       if (dense && id != rows + 1) {
         dense = false;
