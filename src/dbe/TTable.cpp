@@ -586,12 +586,15 @@ int TTable::RowCount() const {
   return D->Count() + (D->State == TDataSetState::dsInsert ? 1 : 0);
 }
 
-void TTable::BeginBulkAppend() {
+void TTable::BeginBulkAppend(qsizetype expectedRecords) {
   D->CheckActive();
   D->CheckNotLoading();
   TPrivate::TScope scope(*D);
   D->CheckBrowseMode();
   D->Store->BeginBulk();
+  // Ten million IDs grown by doubling would take twice their room.
+  if (expectedRecords > 0)
+    D->IdOrder.reserve(D->IdOrder.size() + static_cast<std::size_t>(expectedRecords));
   D->BulkBaseCount = D->Count();
   D->Bulk = true;
 }

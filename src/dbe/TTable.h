@@ -186,7 +186,8 @@ class TTable : public QObject {
   // Loading fast path: appends whole records in one transaction without
   // per-record notifications. `values` are the fields Feld1..FeldN in order;
   // missing ones are stored empty, extra ones are ignored.
-  void BeginBulkAppend();
+  // `expectedRecords`, when known, lets the table make room for them at once.
+  void BeginBulkAppend(qsizetype expectedRecords = 0);
   void BulkAppend(const std::vector<QByteArray>& values);
   // The same for `count` values that hold no NUL byte (the caller checked).
   void BulkAppend(const QByteArrayView* values, int count);

@@ -18,7 +18,7 @@ void ImportCsvText(const TCsvText& text, TLineSplitter& splitter, int fieldCount
   const std::size_t fields = static_cast<std::size_t>(std::max(fieldCount, 0));
   std::vector<QByteArrayView> row(fields);
   int shownPosition = -1;
-  table.BeginBulkAppend();
+  table.BeginBulkAppend(count);
   try {
     text.ForEachLine([&](qsizetype i, QByteArrayView line) {
       const std::span<const QByteArrayView> values = splitter.Split(line);
