@@ -26,7 +26,6 @@ for kind in "${kinds[@]}"; do
       # halt_on_error: the first report fails the suite it happens in.
       ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
       UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-      LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizers/lsan.supp:print_suppressions=0" \
         ctest --test-dir build-asan --output-on-failure -j "$jobs"
       ;;
     tsan)
