@@ -72,7 +72,10 @@ int TTableStore::BulkInsert(const QByteArrayView* values, int count) {
     const std::size_t start = used;
     for (int k = first; k < last; ++k) {
       const QByteArrayView value = values[k];
-      std::memcpy(base + used, value.data(), static_cast<std::size_t>(value.size()));
+      // An empty value may come as a null pointer, which memcpy must not
+      // see even for a length of 0.
+      if (!value.isEmpty())
+        std::memcpy(base + used, value.data(), static_cast<std::size_t>(value.size()));
       used += static_cast<std::size_t>(value.size());
       base[used++] = '\0';
     }
