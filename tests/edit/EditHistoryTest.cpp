@@ -174,12 +174,16 @@ TEST_F(EditHistory, RandomSequencesUndoneAndRedoneWhole) {
         ASSERT_TRUE(seen.insert(id).second) << "ID " << id.constData() << " shown twice";
         ASSERT_EQ(stored.count(id), 1u) << "ID " << id.constData() << " not stored";
         EXPECT_EQ(Table.ValueAt(r, 1), stored[id][1]);
-        if (r > 1 && Table.IndexName() == "Feld1")
+        if (r > 1 && Table.IndexName() == "Feld1") {
           EXPECT_LE(TGermanCollation::Compare(Table.ValueAt(r - 1, 1), Table.ValueAt(r, 1)), 0);
-        if (r > 1 && Table.IndexName().isEmpty())
+        }
+        if (r > 1 && Table.IndexName().isEmpty()) {
           EXPECT_LT(Table.ValueAt(r - 1, 0).toInt(), id.toInt());
+        }
       }
-      if (!Table.Filtered()) EXPECT_EQ(seen.size(), stored.size());
+      if (!Table.Filtered()) {
+        EXPECT_EQ(seen.size(), stored.size());
+      }
     }
     const std::size_t redoable = History->Count();
     while (History->CanRedo()) History->Redo();
