@@ -182,6 +182,26 @@ struct TTable::TPrivate {
   void InsertIntoIdOrder(int id) {
     IdOrder.insert(std::lower_bound(IdOrder.begin(), IdOrder.end(), id), id);
   }
+  // Undo and redo put a whole record back under its own ID (values[0]):
+  // `change` writes it to the store and fixes the file order; the field
+  // order, the filter marks and the current record follow here.
+  template <typename Change>
+  void PutRecordBack(const std::vector<QByteArray>& values, Change&& change) {
+    CheckActive();
+    CheckNotLoading();
+    if (static_cast<int>(values.size()) != FieldTotal())
+      throw DbeErrors::FieldIndexOutOfRange(static_cast<int>(values.size()));
+    TScope scope(*this);
+    CheckBrowseMode();
+    const int id = values[0].toInt();
+    change(id);
+    InsertIntoFieldOrder(id, values[static_cast<std::size_t>(SortField)]);
+    Mark(id);
+    RebuildShown();
+    Reposition(id);
+    SetEnds();
+    StoredChanged();
+  }
   // Current record after a change of the records: `id` when it is shown,
   // else the same position, kept within the records.
   void Reposition(int id) {
@@ -806,39 +826,17 @@ std::vector<QByteArray> TTable::StoredRecord(int id) const {
 }
 
 void TTable::RestoreRecord(const std::vector<QByteArray>& values) {
-  D->CheckActive();
-  D->CheckNotLoading();
-  if (static_cast<int>(values.size()) != D->FieldTotal())
-    throw DbeErrors::FieldIndexOutOfRange(static_cast<int>(values.size()));
-  TPrivate::TScope scope(*D);
-  D->CheckBrowseMode();
-  const int id = values[0].toInt();
-  D->Store->InsertAt(id, values.data());
-  D->InsertIntoIdOrder(id);
-  D->InsertIntoFieldOrder(id, values[static_cast<std::size_t>(D->SortField)]);
-  D->Mark(id);
-  D->RebuildShown();
-  D->Reposition(id);
-  D->SetEnds();
-  D->StoredChanged();
+  D->PutRecordBack(values, [this, &values](int id) {
+    D->Store->InsertAt(id, values.data());
+    D->InsertIntoIdOrder(id);
+  });
 }
 
 void TTable::RewriteRecord(const std::vector<QByteArray>& values) {
-  D->CheckActive();
-  D->CheckNotLoading();
-  if (static_cast<int>(values.size()) != D->FieldTotal())
-    throw DbeErrors::FieldIndexOutOfRange(static_cast<int>(values.size()));
-  TPrivate::TScope scope(*D);
-  D->CheckBrowseMode();
-  const int id = values[0].toInt();
-  D->Store->Update(id, values.data());
-  D->RemoveFromFieldOrder(id);
-  D->InsertIntoFieldOrder(id, values[static_cast<std::size_t>(D->SortField)]);
-  D->Mark(id);
-  D->RebuildShown();
-  D->Reposition(id);
-  D->SetEnds();
-  D->StoredChanged();
+  D->PutRecordBack(values, [this, &values](int id) {
+    D->Store->Update(id, values.data());
+    D->RemoveFromFieldOrder(id);
+  });
 }
 
 void TTable::RemoveRecord(int id) {
