@@ -12,7 +12,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   fonts-liberation2 fonts-dejavu-core
   at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-x11
-  appstream dpkg-dev fakeroot
+  appstream dpkg-dev fakeroot lintian
 )
 
 missing=()

@@ -2,7 +2,7 @@
 # The Debian package: built by cpack from the build folder, it holds the
 # program, its help page, desktop entry, icons, AppStream metadata and
 # copyright; it installs into a scratch root with dpkg and is removed again
-# without leaving a file behind. lintian checks it where it is installed.
+# without leaving a file behind; lintian checks it too.
 #   tests/package/deb_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -31,11 +31,8 @@ if grep -E 'database|Tabulo\.ini' <<<"$contents"; then fail "package holds run-t
 [ "$(dpkg-deb -f "$deb" Package)" = tabulo ] || fail "package name"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "Depends lacks libqt6widgets6"
 
-if command -v lintian >/dev/null; then
-  lintian --fail-on error "$deb" || fail "lintian reports errors"
-else
-  echo "deb_test: lintian is not installed; the package was checked with dpkg-deb and dpkg"
-fi
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh installs it)"
+lintian --fail-on error "$deb" || fail "lintian reports errors"
 
 # Install into a scratch root with its own dpkg database, then remove.
 root=$work/root
