@@ -12,57 +12,11 @@ import tempfile
 import time
 import unittest
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from e2e_test import Atspi, children, find, wait_for, walk, xdo
 
 BUILD = os.environ["TABULO_BUILD"]
 OUT = os.environ["TABULO_E2E_OUT"]
 TITLE = "Kavlor Tabulo V1.2"
-
-
-def wait_for(predicate, timeout=20.0, what="condition"):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise AssertionError("timed out waiting for " + what)
-
-
-def children(node):
-    try:
-        count = node.get_child_count()
-    except Exception:
-        return []
-    found = []
-    for i in range(count):
-        try:
-            child = node.get_child_at_index(i)
-        except Exception:
-            child = None
-        if child is not None:
-            found.append(child)
-    return found
-
-
-def walk(node, depth=0):
-    yield node
-    if depth < 40:
-        for child in children(node):
-            yield from walk(child, depth + 1)
-
-
-def find(root, predicate):
-    for node in walk(root):
-        try:
-            if predicate(node):
-                return node
-        except Exception:
-            continue
-    return None
 
 
 def showing(node):
@@ -70,10 +24,6 @@ def showing(node):
         return node.get_state_set().contains(Atspi.StateType.SHOWING)
     except Exception:
         return False
-
-
-def xdo(*args):
-    subprocess.run(["xdotool", *args], check=True)
 
 
 def names_in(root):
@@ -120,7 +70,7 @@ class TabuloWindow(unittest.TestCase):
             env.pop("XDG_CACHE_HOME", None)
         self.proc = subprocess.Popen([program or os.path.join(BUILD, "tabulo"), *args],
                                      cwd=self.work, env=env, stdout=self.log, stderr=self.log)
-        self.app = wait_for(self.find_app, what="Tabulo on the accessibility bus")
+        self.app = wait_for(self.find_app, timeout=20.0, what="Tabulo on the accessibility bus")
 
     def find_app(self):
         for app in children(Atspi.get_desktop(0)):
@@ -137,11 +87,11 @@ class TabuloWindow(unittest.TestCase):
             what=what)
 
     def status(self, main, panel):
-        label = find(main, lambda n: n.get_description() == "Status %d" % panel)
+        label = find(main, predicate=lambda n: n.get_description() == "Status %d" % panel)
         return label.get_name() if label is not None else None
 
     def cell(self, main, row, column):
-        grid = find(main, lambda n: n.get_role_name() == "table" and n.get_name() == "Tabelle")
+        grid = find(main, predicate=lambda n: n.get_role_name() == "table" and n.get_name() == "Tabelle")
         if grid is None:
             return None
         try:
@@ -180,7 +130,7 @@ class StartedWithAFile(TabuloWindow):
         missing = os.path.join(self.work, "fehlt.csv")
         box = self.window(lambda w: w.get_name() != TITLE and w.get_name() != "",
                           "the error message")
-        text = wait_for(lambda: find(box, lambda n: "wurde nicht gefunden" in (n.get_name() or "")),
+        text = wait_for(lambda: find(box, predicate=lambda n: "wurde nicht gefunden" in (n.get_name() or "")),
                         what="the message text")
         self.assertEqual(text.get_name(), 'Die Datei "%s" wurde nicht gefunden.' % missing)
         self.screenshot("cli-missing.png")
