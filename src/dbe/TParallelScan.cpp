@@ -155,8 +155,7 @@ class TTableStore::TScanReader {
 };
 
 std::vector<std::pair<int, int>> TTableStore::IdRanges() {
-  TSqlStatement bounds(
-      Db, QStringLiteral("SELECT min(ID), max(ID) FROM %1").arg(TStoreSchema::PartTable(0)));
+  TSqlStatement bounds(Db, TStoreSchema::IdBoundsQuery());
   std::vector<std::pair<int, int>> ranges;
   if (!bounds.Step()) return ranges;
   const qint64 first = bounds.Int(0), last = bounds.Int(1);

@@ -24,6 +24,11 @@ QString TStoreSchema::PartTable(int part) {
   return part == 0 ? QStringLiteral("Records") : QStringLiteral("Records%1").arg(part + 1);
 }
 
+QString TStoreSchema::IdBoundsQuery() {
+  return QStringLiteral("SELECT (SELECT min(ID) FROM %1), (SELECT max(ID) FROM %1)")
+      .arg(PartTable(0));
+}
+
 int TStoreSchema::FieldNumber(const QString& name) const {
   return ByName.value(name.toLower(), -1);
 }

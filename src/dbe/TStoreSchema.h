@@ -36,6 +36,10 @@ class TStoreSchema {
   int FirstField(int part) const { return part * PerPart + 1; }
   int FieldsIn(int part) const;
   static QString PartTable(int part);
+  // The smallest and the largest ID (NULL, NULL without records), each by
+  // one step down the tree: asked together in one aggregate, the engine
+  // would walk the whole table.
+  static QString IdBoundsQuery();
   // -1 when there is no field of that name (case-insensitive).
   int FieldNumber(const QString& name) const;
 

@@ -307,7 +307,11 @@ void TTable::SetTableName(const QString& name) {
 
 QString TTable::TableName() const { return D->Name; }
 
-void TTable::Open() {
+void TTable::Open() { OpenWith(std::nullopt); }
+
+void TTable::OpenWithIds(std::vector<int> ids) { OpenWith(std::move(ids)); }
+
+void TTable::OpenWith(std::optional<std::vector<int>> knownIds) {
   if (D->Active()) return;
   if (TSession::Default().NetDirInUseByOther()) throw DbeErrors::WorkTableInUse();
   QString file = D->Name;
@@ -317,7 +321,10 @@ void TTable::Open() {
   const int sortField = D->ResolveIndex(*store, D->Index);
   D->Store = std::move(store);
   try {
-    D->IdOrder = D->Store->ReadIds();
+    if (knownIds && D->Store->IdsAgree(*knownIds))
+      D->IdOrder = std::move(*knownIds);
+    else
+      D->IdOrder = D->Store->ReadIds();
     D->SortField = sortField;
     D->FieldOrder = D->BuildOrder(sortField);
   } catch (...) {
@@ -361,6 +368,14 @@ void TTable::Close() {
   ++D->DataVersion;
   ++D->StoredVersion;
   store.reset();  // commits an unfinished load
+}
+
+std::vector<int> TTable::CloseKeepingIds() {
+  if (!D->Active()) return {};
+  D->CheckNotLoading();
+  std::vector<int> ids = std::move(D->IdOrder);
+  Close();
+  return ids;
 }
 
 bool TTable::Active() const { return D->Active(); }

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dbe/TStoreSizes.h"
@@ -89,6 +90,14 @@ class TTable : public QObject {
 
   void Open();   // throws when the file or the current index is missing
   void Close();  // no-op when closed
+  // Close() handing over the IDs of the stored records (ascending), for
+  // OpenWithIds on the same file under another name: a table of millions
+  // of records is then not read through once more to learn them. Throws
+  // while loading.
+  std::vector<int> CloseKeepingIds();
+  // Open() with the IDs from CloseKeepingIds. They are checked against the
+  // table's first and last ID; on a mismatch they are read as by Open().
+  void OpenWithIds(std::vector<int> ids);
   bool Active() const;
 
   int FieldCount() const;              // ID included
@@ -227,6 +236,7 @@ class TTable : public QObject {
   void RecordStored(const TRecordChange& change);
 
  private:
+  void OpenWith(std::optional<std::vector<int>> knownIds);
   void Notify(TDataEvent event);
   struct TPrivate;
   std::unique_ptr<TPrivate> D;

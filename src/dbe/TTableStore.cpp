@@ -78,11 +78,23 @@ std::vector<int> TTableStore::ReadIds() {
   std::lock_guard<std::mutex> lock(DbLock);
   std::vector<int> ids;
   const QString table = TStoreSchema::PartTable(0);
-  TSqlStatement query(Db, QStringLiteral("SELECT count(*) FROM %1").arg(table));
-  if (query.Step()) ids.reserve(static_cast<std::size_t>(query.Int(0)));
+  // The largest ID bounds the count and, unlike counting, costs no walk
+  // over the table.
+  TSqlStatement query(Db, QStringLiteral("SELECT max(ID) FROM %1").arg(table));
+  if (query.Step()) ids.reserve(static_cast<std::size_t>(std::max<qint64>(query.Int(0), 0)));
   TSqlStatement all(Db, QStringLiteral("SELECT ID FROM %1").arg(table));
   while (all.Step()) ids.push_back(static_cast<int>(all.Int(0)));
   return ids;
+}
+
+bool TTableStore::IdsAgree(const std::vector<int>& ids) {
+  std::lock_guard<std::mutex> lock(DbLock);
+  TSqlStatement bounds(Db, TStoreSchema::IdBoundsQuery());
+  if (!bounds.Step()) return false;
+  const qint64 first = bounds.Int(0), last = bounds.Int(1);
+  if (last <= 0) return ids.empty();  // no records: IDs start at 1
+  return !ids.empty() && ids.front() == first && ids.back() == last &&
+         static_cast<qint64>(ids.size()) <= last - first + 1;
 }
 
 bool TTableStore::ReadParts(int id, QByteArray* parts) {

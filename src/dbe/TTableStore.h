@@ -87,6 +87,10 @@ class TTableStore {
 
   // Every stored ID in ascending order.
   std::vector<int> ReadIds();
+  // Whether `ids` (ascending) may be the stored IDs: the first and the last
+  // agree with the table's and there are no more of them than fit between.
+  // A cheap check for IDs handed over from the connection that wrote them.
+  bool IdsAgree(const std::vector<int>& ids);
   // The record `id` as packed parts (one per part, see TPackedRecord);
   // false when absent.
   bool ReadParts(int id, QByteArray* parts);

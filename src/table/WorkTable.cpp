@@ -92,7 +92,9 @@ bool TWorkTableLoad::Create(int fieldCount) {
 }
 
 void TWorkTableLoad::Commit(TTable& workTable) {
-  Loading->Close();
+  // The loaded IDs go along with the file: learning them again would read
+  // the whole new table.
+  std::vector<int> ids = Loading->CloseKeepingIds();
   const bool wasOpen = workTable.Active();
   workTable.Close();
   const QString workFile = DatabaseDir + BaseName + ".DB";
@@ -105,15 +107,19 @@ void TWorkTableLoad::Commit(TTable& workTable) {
                            .arg(QDir::toNativeSeparators(workFile), SystemErrorText(error)));
   }
   Created = false;
-  OpenWorkTable(workTable, DatabaseDir, BaseName);
+  OpenWorkTable(workTable, DatabaseDir, BaseName, std::move(ids));
 }
 
-void OpenWorkTable(TTable& table, const QString& databaseDir, const QString& baseName) {
+void OpenWorkTable(TTable& table, const QString& databaseDir, const QString& baseName,
+                   std::optional<std::vector<int>> knownIds) {
   table.SetTableName(databaseDir + baseName);
   // A column sort of the previous file never carries over: its field may
   // not exist in the new table.
   table.SetIndexName(QString());
-  table.Open();
+  if (knownIds)
+    table.OpenWithIds(std::move(*knownIds));
+  else
+    table.Open();
 }
 
 QString PrepareDatabaseDirectory(const QString& databaseDir) {

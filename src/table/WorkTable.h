@@ -5,6 +5,8 @@
 // name, plus the primary index `ID`.
 #include <QString>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TTable;
 
@@ -15,8 +17,10 @@ class TTable;
 bool CreateWorkTable(const QString& baseName, int fieldCount, const QString& databaseDir);
 
 // Opens `table` on the work table in the primary order. The caller sets the
-// grid's column widths afterwards. Errors are not caught.
-void OpenWorkTable(TTable& table, const QString& databaseDir, const QString& baseName);
+// grid's column widths afterwards. Errors are not caught. `knownIds` are
+// the record IDs when the caller has them (see TTable::OpenWithIds).
+void OpenWorkTable(TTable& table, const QString& databaseDir, const QString& baseName,
+                   std::optional<std::vector<int>> knownIds = std::nullopt);
 
 // A load built beside the work table: the new rows go into a table file of
 // their own, and only Commit puts it in the work table's place. Until then

@@ -93,3 +93,42 @@ TEST_F(WorkTable, EmptyDatabaseDirectoryDeletesFilesOnly) {
 }
 
 }  // namespace
+
+// IDs handed from one opening of a table to the next are taken only where
+// the table's first and last ID confirm them; anything else is read anew.
+TEST_F(WorkTable, HandedOverIdsAreTakenOnlyWhenTheTableConfirmsThem) {
+  ASSERT_TRUE(CreateWorkTable("database", 1, DatabaseDir));
+  OpenWorkTable(Table, DatabaseDir, "database");
+  AppendRows(Table, {{"a"}, {"b"}, {"c"}, {"d"}});
+  Table.First();
+  Table.Delete();  // ID 1 goes: the stored IDs are 2, 3, 4
+  const std::vector<int> stored = Table.CloseKeepingIds();
+  ASSERT_EQ(stored, (std::vector<int>{2, 3, 4}));
+  EXPECT_FALSE(Table.Active());
+  const struct {
+    const char* name;
+    std::vector<int> handed;
+  } cases[] = {
+      {"the right IDs", stored},
+      {"a wrong first ID", {1, 3, 4}},
+      {"a wrong last ID", {2, 3}},
+      {"more IDs than fit", {2, 3, 3, 4}},
+      {"none", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenWorkTable(Table, DatabaseDir, "database", c.handed);
+    EXPECT_EQ(Column(Table, 1), (std::vector<QByteArray>{"b", "c", "d"}));
+    EXPECT_EQ(Table.IdAt(1), 2);
+    EXPECT_EQ(Table.IdAt(3), 4);
+    Table.Close();
+  }
+}
+
+TEST_F(WorkTable, AnEmptyTableHandsOverNoIds) {
+  ASSERT_TRUE(CreateWorkTable("database", 1, DatabaseDir));
+  OpenWorkTable(Table, DatabaseDir, "database");
+  EXPECT_TRUE(Table.CloseKeepingIds().empty());
+  OpenWorkTable(Table, DatabaseDir, "database", std::vector<int>{7});
+  EXPECT_EQ(Table.RecordCount(), 0);
+}
