@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -15,9 +16,8 @@ namespace {
 
 using TGermanCollation::TPrimaryPrefix;
 
-// Sixteen bytes: the first twelve collation units of the value and its
-// row. Ten million of them are a large share of a sort's memory; values
-// that agree in twelve units are told apart by their text.
+// A row with the first twelve collation units of its value. Sorting uses
+// these; values that agree in twelve units are told apart by their text.
 struct TEntry {
   quint64 High;
   quint32 Low;
@@ -40,51 +40,70 @@ bool PrefixBefore(const TEntry& a, const TEntry& b) {
 struct TChunk {
   std::vector<quint32> Starts{0};
   QByteArray Text;
-  std::vector<TEntry> Entries;  // sorted by prefix once the sorter is done
+  // Once the sorter is done, the values lie in prefix order and Rows holds
+  // the row of each. Entries (sixteen bytes a row) live only while a chunk
+  // is sorted: the merge reads each chunk front to back and works out the
+  // prefix of its next value again, which for ten million rows keeps 120 MB
+  // fewer in memory than keeping the entries would.
+  std::vector<int> Rows;
+
+  std::size_t Count() const { return Starts.size() - 1; }
+  QByteArrayView Value(std::size_t i) const {
+    return QByteArrayView(Text.constData() + Starts[i], Starts[i + 1] - Starts[i]);
+  }
 };
 
-class TColumn {
- public:
-  explicit TColumn(int chunkRows) : ChunkRows(chunkRows) {}
-  QByteArrayView Value(int row) const {
-    const TChunk& chunk = *Chunks[static_cast<std::size_t>(row / ChunkRows)];
-    const std::size_t i = static_cast<std::size_t>(row % ChunkRows);
-    return QByteArrayView(chunk.Text.constData() + chunk.Starts[i],
-                          chunk.Starts[i + 1] - chunk.Starts[i]);
-  }
-  const int ChunkRows;
-  std::vector<std::unique_ptr<TChunk>> Chunks;
-};
-
-// Computes the prefixes of a finished chunk and sorts them.
-void SortChunk(TChunk& chunk, int base, TTextEncoding encoding) {
-  const std::size_t count = chunk.Starts.size() - 1;
-  chunk.Entries.resize(count);
-  const char* text = chunk.Text.constData();
-  for (std::size_t i = 0; i < count; ++i) {
-    const TPrimaryPrefix prefix = TGermanCollation::PrimaryPrefix(
-        encoding, text + chunk.Starts[i], chunk.Starts[i + 1] - chunk.Starts[i]);
-    chunk.Entries[i] = {prefix.High, static_cast<quint32>(prefix.Low >> 32),
-                        base + static_cast<int>(i)};
-  }
-  std::sort(chunk.Entries.begin(), chunk.Entries.end(), PrefixBefore);
+TEntry EntryOf(QByteArrayView value, int row, TTextEncoding encoding) {
+  const TPrimaryPrefix prefix =
+      TGermanCollation::PrimaryPrefix(encoding, value.data(), value.size());
+  return {prefix.High, static_cast<quint32>(prefix.Low >> 32), row};
 }
+
+// Puts a finished chunk's values in prefix order; `base` is its first row.
+void SortChunk(TChunk& chunk, int base, TTextEncoding encoding) {
+  const std::size_t count = chunk.Count();
+  std::vector<TEntry> entries(count);
+  for (std::size_t i = 0; i < count; ++i)
+    entries[i] = EntryOf(chunk.Value(i), base + static_cast<int>(i), encoding);
+  std::sort(entries.begin(), entries.end(), PrefixBefore);
+  QByteArray text(chunk.Text.size(), Qt::Uninitialized);
+  std::vector<quint32> starts;
+  starts.reserve(count + 1);
+  starts.push_back(0);
+  chunk.Rows.resize(count);
+  char* to = text.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const int row = entries[i].Row;
+    const QByteArrayView value = chunk.Value(static_cast<std::size_t>(row - base));
+    if (!value.isEmpty()) std::memcpy(to, value.data(), static_cast<std::size_t>(value.size()));
+    to += value.size();
+    starts.push_back(static_cast<quint32>(to - text.constData()));
+    chunk.Rows[i] = row;
+  }
+  chunk.Text = std::move(text);
+  chunk.Starts = std::move(starts);
+}
+
+// A row met in the merge, with its value.
+struct TMerged {
+  TEntry Entry;
+  QByteArrayView Value;
+};
 
 // Puts the runs of equal prefixes in [begin, end) into full collation
 // order; a run of one repeated value is in order already.
-void OrderRuns(const TColumn& column, TEntry* begin, TEntry* end, TTextEncoding encoding) {
+void OrderRuns(TMerged* begin, TMerged* end, TTextEncoding encoding) {
   while (begin < end) {
-    TEntry* runEnd = begin + 1;
+    TMerged* runEnd = begin + 1;
     bool same = true;
-    const QByteArrayView first = column.Value(begin->Row);
-    while (runEnd < end && SamePrefix(*runEnd, *begin)) {
-      same = same && column.Value(runEnd->Row) == first;
+    while (runEnd < end && SamePrefix(runEnd->Entry, begin->Entry)) {
+      same = same && runEnd->Value == begin->Value;
       ++runEnd;
     }
     if (!same)
-      std::sort(begin, runEnd, [&](const TEntry& a, const TEntry& b) {
-        const int c = TGermanCollation::Compare(encoding, column.Value(a.Row), column.Value(b.Row));
-        return c != 0 ? c < 0 : a.Row < b.Row;
+      std::sort(begin, runEnd, [&](const TMerged& a, const TMerged& b) {
+        const int c = TGermanCollation::Compare(encoding, a.Value, b.Value);
+        return c != 0 ? c < 0 : a.Entry.Row < b.Entry.Row;
       });
     begin = runEnd;
   }
@@ -99,7 +118,7 @@ std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
   // The calling thread reads the column in ID order; a worker sorts each
   // finished chunk by prefix meanwhile.
   const int chunkRows = std::max(1, sizes.OrderChunkRows);
-  TColumn column(chunkRows);
+  std::vector<std::unique_ptr<TChunk>> chunks;
   // The ID of each row; kept only once the IDs stop being 1, 2, 3, ...
   // (records were deleted), which they are after a load.
   std::vector<int> ids;
@@ -128,7 +147,7 @@ std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
         // its buffer does not grow by doubling past what it needs.
         const qsizetype previous = current ? current->Text.size() : 0;
         hand();
-        current = column.Chunks.emplace_back(std::make_unique<TChunk>()).get();
+        current = chunks.emplace_back(std::make_unique<TChunk>()).get();
         current->Starts.reserve(static_cast<std::size_t>(chunkRows) + 1);
         current->Text.reserve(previous > 0 ? previous + previous / 8
                                            : static_cast<qsizetype>(chunkRows) * 16);
@@ -152,36 +171,46 @@ std::vector<int> Build(TTableStore& store, int field, std::size_t expectedCount,
 
   // The sorted chunks are merged through a heap straight into the order;
   // each run of equal prefixes is put in full collation order on the way.
-  // No second copy of the entries is made.
+  // The heap holds each chunk's next value with its prefix.
   std::vector<int> order;
   order.reserve(static_cast<std::size_t>(rows));
-  std::vector<std::size_t> next(column.Chunks.size(), 0);
+  std::vector<std::size_t> next(chunks.size(), 0);
+  std::vector<TMerged> heads(chunks.size());
   std::vector<std::size_t> heap;
   const auto heapLater = [&](std::size_t a, std::size_t b) {
-    return PrefixBefore(column.Chunks[b]->Entries[next[b]], column.Chunks[a]->Entries[next[a]]);
+    return PrefixBefore(heads[b].Entry, heads[a].Entry);
   };
-  for (std::size_t c = 0; c < column.Chunks.size(); ++c)
-    if (!column.Chunks[c]->Entries.empty()) heap.push_back(c);
+  const auto takeHead = [&](std::size_t c) {
+    const TChunk& chunk = *chunks[c];
+    const QByteArrayView value = chunk.Value(next[c]);
+    heads[c] = {EntryOf(value, chunk.Rows[next[c]], encoding), value};
+  };
+  for (std::size_t c = 0; c < chunks.size(); ++c) {
+    if (chunks[c]->Count() == 0) continue;
+    takeHead(c);
+    heap.push_back(c);
+  }
   std::make_heap(heap.begin(), heap.end(), heapLater);
-  std::vector<TEntry> run;
+  std::vector<TMerged> run;
   const auto flush = [&] {
-    OrderRuns(column, run.data(), run.data() + run.size(), encoding);
-    for (const TEntry& entry : run)
-      order.push_back(dense ? entry.Row + 1 : ids[static_cast<std::size_t>(entry.Row)]);
+    OrderRuns(run.data(), run.data() + run.size(), encoding);
+    for (const TMerged& merged : run)
+      order.push_back(dense ? merged.Entry.Row + 1
+                            : ids[static_cast<std::size_t>(merged.Entry.Row)]);
     run.clear();
   };
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), heapLater);
     const std::size_t c = heap.back();
-    std::vector<TEntry>& entries = column.Chunks[c]->Entries;
-    const TEntry entry = entries[next[c]];
-    if (!run.empty() && !SamePrefix(run.front(), entry)) flush();
-    run.push_back(entry);
-    if (++next[c] < entries.size()) {
+    if (!run.empty() && !SamePrefix(run.front().Entry, heads[c].Entry)) flush();
+    run.push_back(heads[c]);
+    if (++next[c] < chunks[c]->Count()) {
+      takeHead(c);
       std::push_heap(heap.begin(), heap.end(), heapLater);
     } else {
+      // Its text may still be in the run; its rows are done with.
       heap.pop_back();
-      std::vector<TEntry>().swap(entries);
+      std::vector<int>().swap(chunks[c]->Rows);
     }
   }
   flush();
