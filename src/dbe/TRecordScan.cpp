@@ -9,6 +9,7 @@
 
 #include "dbe/DbeErrors.h"
 #include "dbe/TTableStore.h"
+#include "dbe/TWorker.h"
 
 namespace {
 
@@ -36,24 +37,28 @@ class TScratchFile {
   qint64 End = 0;
 };
 
-// The records of one part: for each, its slot in the part and then the
-// length and bytes of each value.
+// A record in a part: its slot in the part and the length of what
+// follows (four bytes each), then its values, each ended by a NUL byte (a
+// stored value holds none).
+constexpr std::size_t RecordHead = 8;
+
+// A part while the table is read: what has not gone to the scratch file
+// yet, and where its pieces there are.
 struct TPart {
   std::vector<char> Pending;
-  std::vector<std::pair<qint64, qint64>> Spilled;  // where and how much in the scratch file
+  std::vector<std::pair<qint64, qint64>> Spilled;
 };
-
-template <typename T>
-void Put(std::vector<char>& out, const T& value) {
-  const auto* bytes = reinterpret_cast<const char*>(&value);
-  out.insert(out.end(), bytes, bytes + sizeof value);
-}
 
 template <typename T>
 T Get(const char* at) {
   T value;
   std::memcpy(&value, at, sizeof value);
   return value;
+}
+
+template <typename T>
+void Put(char* at, T value) {
+  std::memcpy(at, &value, sizeof value);
 }
 
 void InIdOrder(TTableStore& store, const std::vector<int>& fields,
@@ -67,6 +72,10 @@ void InIdOrder(TTableStore& store, const std::vector<int>& fields,
   });
 }
 
+// Three threads share the work: the table's reader, this thread dealing
+// the records into parts, and a worker that writes the full pieces of the
+// parts to the scratch file; then the worker reads each part back and puts
+// it in order while this thread visits the one before.
 void InFieldOrder(TTableStore& store, const std::vector<int>& order, const std::vector<int>& fields,
                   const TRecordScan::TVisit& visit, qint64 partBytes) {
   const int count = static_cast<int>(order.size());
@@ -77,10 +86,10 @@ void InFieldOrder(TTableStore& store, const std::vector<int>& order, const std::
     positionOf[static_cast<std::size_t>(order[static_cast<std::size_t>(p)])] = p;
 
   // The parts are sized by the table file, which is close enough to what
-  // the records take packed here.
+  // the records take here.
   const int width = static_cast<int>(fields.size());
   const QFileInfo table(store.File());
-  const qint64 recordBytes = table.size() / count + 4 * (width + 1);
+  const qint64 recordBytes = table.size() / count + static_cast<qint64>(RecordHead) + width;
   const int partRows =
       static_cast<int>(std::clamp<qint64>(partBytes / std::max<qint64>(recordBytes, 1), 1, count));
   const int partCount = (count + partRows - 1) / partRows;
@@ -89,71 +98,112 @@ void InFieldOrder(TTableStore& store, const std::vector<int>& order, const std::
   const auto spillBytes = static_cast<std::size_t>(partBytes / std::max(partCount, 16));
   std::vector<TPart> parts(static_cast<std::size_t>(partCount));
   std::unique_ptr<TScratchFile> scratch;
-  if (partCount > 1) {
-    scratch = std::make_unique<TScratchFile>(table.absolutePath());
-    for (TPart& part : parts)
-      part.Pending.reserve(spillBytes + 4 * static_cast<std::size_t>(width + 1));
-  }
+  if (partCount > 1) scratch = std::make_unique<TScratchFile>(table.absolutePath());
 
-  std::vector<QByteArrayView> values(fields.size() + 1);
-  store.ScanRecords(fields, [&](const TRecordBatch& batch) {
-    batch.ForEach(width, values.data(), [&](int, int id, const QByteArrayView* row) {
-      if (id < 0 || id > maxId) return;
-      const int position = positionOf[static_cast<std::size_t>(id)];
-      if (position < 0) return;
-      TPart& part = parts[static_cast<std::size_t>(position / partRows)];
-      Put(part.Pending, static_cast<qint32>(position % partRows));
-      for (int k = 0; k < width; ++k) {
-        Put(part.Pending, static_cast<qint32>(row[k].size()));
-        part.Pending.insert(part.Pending.end(), row[k].begin(), row[k].end());
-      }
-      if (scratch && part.Pending.size() >= spillBytes) {
-        part.Spilled.emplace_back(scratch->Write(part.Pending),
-                                  static_cast<qint64>(part.Pending.size()));
-        part.Pending.clear();
-      }
+  {
+    struct TPiece {
+      int Part;
+      std::vector<char> Bytes;
+    };
+    TBoundedQueue<TPiece> pieces(4);
+    std::unique_ptr<TWorker> writer;
+    if (scratch)
+      writer = std::make_unique<TWorker>(
+          [&](std::stop_token stop) {
+            while (std::optional<TPiece> piece = pieces.Pop(stop))
+              parts[static_cast<std::size_t>(piece->Part)].Spilled.emplace_back(
+                  scratch->Write(piece->Bytes), static_cast<qint64>(piece->Bytes.size()));
+          },
+          [&] { pieces.Close(); });
+    std::vector<QByteArrayView> values(fields.size() + 1);
+    store.ScanRecords(fields, [&](const TRecordBatch& batch) {
+      batch.ForEach(width, values.data(), [&](int, int id, const QByteArrayView* row) {
+        if (id < 0 || id > maxId) return;
+        const int position = positionOf[static_cast<std::size_t>(id)];
+        if (position < 0) return;
+        const int k = position / partRows;
+        std::vector<char>& pending = parts[static_cast<std::size_t>(k)].Pending;
+        const QByteArrayView record = TRecordBatch::Joined(row, width);
+        const std::size_t start = pending.size();
+        pending.resize(start + RecordHead + static_cast<std::size_t>(record.size()));
+        char* at = pending.data() + start;
+        Put(at, static_cast<qint32>(position % partRows));
+        Put(at + 4, static_cast<qint32>(record.size()));
+        if (!record.isEmpty())
+          std::memcpy(at + RecordHead, record.data(), static_cast<std::size_t>(record.size()));
+        if (writer && pending.size() >= spillBytes) {
+          if (!pieces.Push({k, std::move(pending)})) writer->Join();  // its error
+          pending = std::vector<char>();
+          pending.reserve(spillBytes + spillBytes / 4);
+        }
+      });
     });
-  });
+    pieces.Close();
+    if (writer) writer->Join();
+  }
   std::vector<int>().swap(positionOf);
 
-  std::vector<char> bytes;
-  std::vector<qint64> recordAt;  // where each slot's record starts in `bytes`; -1: none
-  for (int k = 0; k < partCount; ++k) {
+  // Part k back from the scratch file and its pending bytes, in order: a
+  // batch of its records whose IDs are their positions.
+  const auto load = [&](int k) {
     TPart& part = parts[static_cast<std::size_t>(k)];
+    std::vector<char> bytes;
     if (part.Spilled.empty()) {
       bytes.swap(part.Pending);
     } else {
-      bytes.clear();
+      qint64 total = static_cast<qint64>(part.Pending.size());
+      for (const auto& spill : part.Spilled) total += spill.second;
+      bytes.resize(static_cast<std::size_t>(total));
+      std::size_t used = 0;
       for (const auto& [at, size] : part.Spilled) {
-        const std::size_t used = bytes.size();
-        bytes.resize(used + static_cast<std::size_t>(size));
         scratch->Read(at, bytes.data() + used, size);
+        used += static_cast<std::size_t>(size);
       }
-      bytes.insert(bytes.end(), part.Pending.begin(), part.Pending.end());
+      std::copy(part.Pending.begin(), part.Pending.end(),
+                bytes.begin() + static_cast<std::ptrdiff_t>(used));
+      std::vector<char>().swap(part.Pending);
     }
-    std::vector<char>().swap(part.Pending);
-
     const int first = k * partRows;
     const int rows = std::min(partRows, count - first);
-    recordAt.assign(static_cast<std::size_t>(rows), -1);
+    std::vector<qint64> recordAt(static_cast<std::size_t>(rows), -1);
     for (std::size_t at = 0; at < bytes.size();) {
       recordAt[static_cast<std::size_t>(Get<qint32>(bytes.data() + at))] = static_cast<qint64>(at);
-      at += 4;
-      for (int f = 0; f < width; ++f)
-        at += 4 + static_cast<std::size_t>(Get<qint32>(bytes.data() + at));
+      at += RecordHead + static_cast<std::size_t>(Get<qint32>(bytes.data() + at + 4));
     }
-    for (int r = 0; r < rows; ++r) {
-      qint64 at = recordAt[static_cast<std::size_t>(r)];
+    auto batch = std::make_unique<TRecordBatch>();
+    batch->Bytes.reserve(bytes.size());
+    batch->Lengths.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
+    batch->Ids.reserve(static_cast<std::size_t>(rows));
+    for (int slot = 0; slot < rows; ++slot) {
+      const qint64 at = recordAt[static_cast<std::size_t>(slot)];
       if (at < 0) continue;
-      at += 4;
+      const char* value = bytes.data() + at + RecordHead;
+      const char* const end = value + Get<qint32>(bytes.data() + at + 4);
+      batch->Bytes.insert(batch->Bytes.end(), value, end);
       for (int f = 0; f < width; ++f) {
-        const qint32 length = Get<qint32>(bytes.data() + at);
-        values[static_cast<std::size_t>(f)] = QByteArrayView(bytes.data() + at + 4, length);
-        at += 4 + length;
+        const auto* nul =
+            static_cast<const char*>(std::memchr(value, 0, static_cast<std::size_t>(end - value)));
+        batch->Lengths.push_back(static_cast<int>(nul - value));
+        value = nul + 1;
       }
-      visit(first + r, values.data());
+      batch->Ids.push_back(first + slot);
+      ++batch->Count;
     }
-  }
+    return batch;
+  };
+
+  TBoundedQueue<std::unique_ptr<TRecordBatch>> ready(1);
+  TWorker loader(
+      [&](std::stop_token stop) {
+        for (int k = 0; k < partCount; ++k)
+          if (!ready.Push(load(k), stop)) return;
+      },
+      [&] { ready.Close(); });
+  std::vector<QByteArrayView> values(fields.size() + 1);
+  while (std::optional<std::unique_ptr<TRecordBatch>> batch = ready.Pop())
+    (*batch)->ForEach(width, values.data(),
+                      [&](int, int position, const QByteArrayView* row) { visit(position, row); });
+  loader.Join();
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ struct TRecordBatch {
     Bytes.clear();
   }
   // Calls row(index, id, values) for every record; `values` (room for one
-  // view per field) receives views into Bytes.
+  // view per field) receives views into Bytes. A record's values lie back to
+  // back there, each followed by a NUL byte (see Joined).
   template <typename TRow>
   void ForEach(int fields, QByteArrayView* values, TRow&& row) const {
     const char* bytes = Bytes.data();
@@ -57,6 +58,13 @@ struct TRecordBatch {
       }
       row(r, Ids[static_cast<std::size_t>(r)], static_cast<const QByteArrayView*>(values));
     }
+  }
+  // The bytes of a record as ForEach gave its `fields` values: each value
+  // followed by a NUL byte.
+  static QByteArrayView Joined(const QByteArrayView* values, int fields) {
+    if (fields <= 0) return {};
+    const QByteArrayView& last = values[fields - 1];
+    return QByteArrayView(values[0].data(), last.data() + last.size() + 1 - values[0].data());
   }
 };
 
