@@ -94,7 +94,7 @@ void RunEditSteps(TMainForm& form, QJsonObject& result,
     const int page = std::max(1, form.DBGrid1->RecordRowsInView() - 1);
     for (int i = 0; i < 200; ++i) {
       table.MoveBy(page);
-      form.DBGrid1->repaint();
+      form.DBGrid1->viewport()->repaint();
     }
   };
   auto filter = [&](const QString& text, int column) {
@@ -204,6 +204,11 @@ int main(int argc, char** argv) {
       for (int column = 0; column < table->columnCount(); ++column)
         if (QAccessibleInterface* cell = table->cellAt(row, column)) cell->text(QAccessible::Name);
   });
+  // One repaint of the whole grid as loaded (the mean of ten).
+  step("repaint", [&] {
+    for (int i = 0; i < 10; ++i) form.DBGrid1->viewport()->repaint();
+  });
+  result["repaint"] = result["repaint"].toDouble() / 10;
   if (parser.isSet(sortOption)) {
     const int column = parser.value(sortOption).toInt();
     step("sort1", [&] { form.DBGrid1TitleClick(column); });

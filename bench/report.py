@@ -6,6 +6,7 @@ Steps per workload, each the median of N runs:
   open     Tabulo: ffnen1Click until the grid shows its first rows
            sqlite3: .import of the same file into a table of the same shape
            cat:     reading the file (the floor)
+  repaint  Tabulo: one repaint of the grid as loaded (width and length table)
   sort1/2  Tabulo: first and second click on the title of column 2
   save_as  Tabulo: Speichern als...   sqlite3: export of the table as text
   html     Tabulo: HTML Export
@@ -134,7 +135,7 @@ def tmp_limits():
                 if fields < 2000 else None
             floor = med([cat(path) for _ in range(runs_wanted)])
             t = {k: med([r[k] for r in runs])
-                 for k in ("open", "sort1", "sort2", "sort3", "save_as", "html")}
+                 for k in ("open", "repaint", "sort1", "sort2", "sort3", "save_as", "html")}
             peak = med([r["peak_mib"] for r in runs])
             rows.append((name, mb, t, peak, imp, floor, runs_wanted))
     return rows
@@ -144,14 +145,16 @@ def limits_table(rows):
     lines = ["", "Width and length (sort: the last field; sort1 first click, sort2 back to file "
              "order, sort3 again):", "",
              "| workload | MB | runs | open s | open MB/s | sqlite3 .import s | open/import | cat s "
-             "| sort1 s | sort2 s | sort3 s | save as s | html s | peak MiB | peak / file |",
-             "|---" * 15 + "|"]
+             "| repaint ms | sort1 s | sort2 s | sort3 s | save as s | html s | peak MiB "
+             "| peak / file |",
+             "|---" * 16 + "|"]
     for name, mb, t, peak, imp, floor, runs in rows:
         imp_text = f"{imp:.3f}" if imp is not None else "n/a"
         ratio = f"{t['open'] / imp:.2f}" if imp else "n/a"
         lines.append(
             f"| {name} | {mb:.1f} | {runs} | {t['open']:.3f} | {mb / t['open']:.0f} | {imp_text} "
-            f"| {ratio} | {floor:.3f} | {t['sort1']:.3f} | {t['sort2']:.3f} | {t['sort3']:.3f} "
+            f"| {ratio} | {floor:.3f} | {t['repaint'] * 1000:.1f} | {t['sort1']:.3f} "
+            f"| {t['sort2']:.3f} | {t['sort3']:.3f} "
             f"| {t['save_as']:.3f} | {t['html']:.3f} | {peak:.0f} | {peak * 1.048576 / mb:.2f} |")
     return lines
 
