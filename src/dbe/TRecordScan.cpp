@@ -1,5 +1,7 @@
 #include "dbe/TRecordScan.h"
 
+#include <fcntl.h>
+
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -30,6 +32,16 @@ class TScratchFile {
   void Read(qint64 at, char* into, qint64 size) {
     if (!File.seek(at) || File.read(into, size) != size)
       throw DbeErrors::ScratchFileFailed(File.fileName());
+  }
+  // Bytes read back for the last time: the system may drop them instead
+  // of putting them on the disk (where it cannot, they just wait there).
+  void Discard(qint64 at, qint64 size) {
+#ifdef FALLOC_FL_PUNCH_HOLE
+    ::fallocate(File.handle(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, at, size);
+#else
+    Q_UNUSED(at);
+    Q_UNUSED(size);
+#endif
   }
 
  private:
@@ -157,6 +169,7 @@ void InFieldOrder(TTableStore& store, const std::vector<int>& order, const std::
       std::size_t used = 0;
       for (const auto& [at, size] : part.Spilled) {
         scratch->Read(at, bytes.data() + used, size);
+        scratch->Discard(at, size);
         used += static_cast<std::size_t>(size);
       }
       std::copy(part.Pending.begin(), part.Pending.end(),
