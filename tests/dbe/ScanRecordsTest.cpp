@@ -189,4 +189,26 @@ TEST_F(FieldOrderScan, AFullDiskEndsTheScanWithAnError) {
   EXPECT_EQ(FilesBesideTheTable(), std::vector<QString>{"database.DB"});
 }
 
+// The parts are written and read back beside the visits: a visit that
+// fails stops them, its error comes through as thrown, and nothing is left.
+TEST_F(FieldOrderScan, AFailingVisitStopsTheWalkAndItsHelpers) {
+  for (int failAt : {0, 1, Count / 2, Count - 1}) {
+    TTableStore store(Path() + ".DB");
+    int visited = 0;
+    const QString error = ErrorOf([&] {
+      TRecordScan::Run(
+          store, Order, false, {1},
+          [&](int, const QByteArrayView*) {
+            if (visited == failAt) throw ETabuloError("Schreibfehler");
+            ++visited;
+          },
+          1000);
+    });
+    EXPECT_EQ(error, "Schreibfehler") << failAt;
+    EXPECT_EQ(visited, failAt);
+    EXPECT_EQ(FilesBesideTheTable(), std::vector<QString>{"database.DB"}) << failAt;
+  }
+  EXPECT_TRUE(Scan(1000) == Expected());
+}
+
 }  // namespace
