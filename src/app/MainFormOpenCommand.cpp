@@ -129,9 +129,13 @@ void TMainForm::LoadFile(const QString& fileName) {
   TLoadScope scope(*this);
   TCsvText::TReadSizes readSizes;
   readSizes.TableFolder = DatabaseDir;
-  const TCsvText text = TCsvText::Read(fileName, readSizes);
+  // Settings that split every encoding alike let the fields be counted
+  // while the file is judged, before its encoding is known.
+  TLineSplitter settingsSplitter(Delimiter, QuoteSetting);
+  const TCsvText text = TCsvText::Read(fileName, readSizes, &settingsSplitter);
   TLineSplitter splitter(Delimiter, QuoteSetting, text.Encoding().Encoding);
-  const int fieldCount = text.FieldCount(splitter);
+  const int fieldCount =
+      text.CountedFields() >= 0 ? text.CountedFields() : text.FieldCount(splitter);
   TWorkTableLoad load(TableBaseName, DatabaseDir);
   if (!load.Create(fieldCount)) return;
   scope.ShowProgress();

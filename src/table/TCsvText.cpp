@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "platform/core/TabuloError.h"
 #include "table/CsvImportTexts.h"
@@ -113,13 +114,28 @@ qsizetype WholeLinesEnd(const char* data, qsizetype size) {
   return 0;
 }
 
+// FieldCount, a line at a time: only a line that may have more fields
+// than counted so far is split.
+class TFieldCounter {
+ public:
+  explicit TFieldCounter(TLineSplitter& splitter) : Splitter(splitter) {}
+  void Line(qsizetype index, QByteArrayView line) {
+    if (index == 0) Count = Splitter.CountWords(line);
+    if (Splitter.FieldLimit(line) > Count) Count = std::max(Count, Splitter.UsedFieldCount(line));
+  }
+  int Count = 0;
+
+ private:
+  TLineSplitter& Splitter;
+};
+
 qint64 ChangeTime(const struct stat& status) {
   return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
 }  // namespace
 
-TCsvText TCsvText::Read(const QString& fileName, const TReadSizes& sizes) {
+TCsvText TCsvText::Read(const QString& fileName, const TReadSizes& sizes, TLineSplitter* splitter) {
   const QFileInfo info(fileName);
   if (!info.exists()) throw ETabuloError(CsvImportTexts::FileNotFound.arg(Shown(fileName)));
   if (info.isDir()) throw ETabuloError(CsvImportTexts::IsDirectory.arg(Shown(fileName)));
@@ -160,9 +176,12 @@ TCsvText TCsvText::Read(const QString& fileName, const TReadSizes& sizes) {
     file.close();
     if (size == (text.DocumentEncoding.ByteOrderMark ? 3 : 0))
       throw ETabuloError(CsvImportTexts::EmptyFile.arg(Shown(fileName)));
-    // Judged in one pass: no NUL byte, the encoding, the number of lines.
+    // Judged in one pass: no NUL byte, the encoding, the number of lines,
+    // and the fields when they can be counted without the encoding.
     // A block ends after a line end, so no UTF-8 sequence spans two blocks.
     bool nonAscii = false, validUtf8 = true;
+    std::optional<TFieldCounter> counter;
+    if (splitter && !splitter->EncodingMatters()) counter.emplace(*splitter);
     text.ReadBlocks([&](QByteArrayView block) {
       if (const void* nul = std::memchr(block.data(), '\0', static_cast<size_t>(block.size()))) {
         const qsizetype at = static_cast<const char*>(nul) - block.data();
@@ -176,9 +195,16 @@ TCsvText TCsvText::Read(const QString& fileName, const TReadSizes& sizes) {
           validUtf8 = rest.isValidUtf8();
         }
       }
-      SplitLines(block.data(), block.data() + block.size(),
-                 [&](const char*, const char*) { ++text.Lines; });
+      if (counter)
+        SplitLines(block.data(), block.data() + block.size(),
+                   [&](const char* start, const char* end) {
+                     counter->Line(text.Lines++, QByteArrayView(start, end - start));
+                   });
+      else
+        SplitLines(block.data(), block.data() + block.size(),
+                   [&](const char*, const char*) { ++text.Lines; });
     });
+    if (counter) text.Counted = counter->Count;
     if (text.DocumentEncoding.ByteOrderMark || (nonAscii && validUtf8))
       text.DocumentEncoding.Encoding = TTextEncoding::Utf8;
     return text;
@@ -285,11 +311,7 @@ void TCsvText::ForEachLine(
 
 int TCsvText::FieldCount(TLineSplitter& splitter) const {
   if (Lines == 0) return 0;
-  int count = 0;
-  // Only a line that may have more fields than counted so far is split.
-  ForEachLine([&](qsizetype index, QByteArrayView line) {
-    if (index == 0) count = splitter.CountWords(line);
-    if (splitter.FieldLimit(line) > count) count = std::max(count, splitter.UsedFieldCount(line));
-  });
-  return count;
+  TFieldCounter counter(splitter);
+  ForEachLine([&](qsizetype index, QByteArrayView line) { counter.Line(index, line); });
+  return counter.Count;
 }

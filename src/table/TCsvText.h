@@ -40,7 +40,11 @@ class TCsvText {
 
   // Reads `fileName`; throws ETabuloError with a German message when the
   // file is missing, a directory, unreadable, empty or holds a NUL byte.
-  static TCsvText Read(const QString& fileName, const TReadSizes& sizes);
+  // Given a splitter whose result does not depend on the file's encoding
+  // (TLineSplitter::EncodingMatters() false), a file read in pieces has its
+  // fields counted in the same pass (see CountedFields).
+  static TCsvText Read(const QString& fileName, const TReadSizes& sizes,
+                       TLineSplitter* splitter = nullptr);
   static TCsvText Read(const QString& fileName) { return Read(fileName, TReadSizes()); }
   // The same checks on bytes already in memory; `fileName` names the file in
   // the messages.
@@ -66,6 +70,9 @@ class TCsvText {
   // raised to the last field that any line fills with a non-empty value, so
   // that no value of the file is dropped.
   int FieldCount(TLineSplitter& splitter) const;
+  // FieldCount() of the splitter given to Read, when Read counted: -1 when
+  // it did not.
+  int CountedFields() const { return Counted; }
 
  private:
   // Reads the file in blocks of whole lines (the byte-order mark left out)
@@ -83,4 +90,5 @@ class TCsvText {
   QString FileName;
   qsizetype PieceBytes = 0;
   qint64 Modified = 0;  // its change time when judged, in nanoseconds
+  int Counted = -1;
 };

@@ -30,8 +30,8 @@ TLineSplitter::TLineSplitter(const QByteArray& delimiter, const QByteArray& quot
     return true;
   };
   const bool quoteOn = quoteSetting != "keiner" && quoteSetting.size() == 1;
-  CharMode = encoding == TTextEncoding::Utf8 &&
-             (!isAscii(delimiter) || (quoteOn && !isAscii(quoteSetting)));
+  SettingsNonAscii = !isAscii(delimiter) || (quoteOn && !isAscii(quoteSetting));
+  CharMode = encoding == TTextEncoding::Utf8 && SettingsNonAscii;
   // Only a one-character setting can ever equal a single character.
   if (quoteOn) {
     HasQuote = true;

@@ -64,6 +64,9 @@ class TLineSplitter {
   int CountWords(QByteArrayView line);
 
   bool QuotingOn() const { return HasQuote; }
+  // Whether the settings split a UTF-8 document otherwise than a
+  // Windows-1252 one (a non-ASCII delimiter or quote character).
+  bool EncodingMatters() const { return SettingsNonAscii; }
 
  private:
   void SplitSingle(QByteArrayView line);
@@ -95,6 +98,7 @@ class TLineSplitter {
   // the line's characters (code points; a byte of an invalid sequence is a
   // unit of its own that equals no setting).
   bool CharMode = false;
+  bool SettingsNonAscii = false;
   std::u32string DelimiterChars;
   char32_t QuoteUnit = 0;
   std::u32string LineUnits;

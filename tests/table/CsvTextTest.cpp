@@ -120,6 +120,9 @@ TEST(CsvTextInPieces, SameAsInMemory) {
       "1;\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\r\n2;M\xFCller\r\n",
       "1;\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\r\n2;\xE2\x82\xAC",
       "x",
+      // "a§ǧb": the byte A7 of "§" ends the character "ǧ" too.
+      "a\xC2\xA7\xC7\xA7"
+      "b;\"q\";\r\nc\r\n",
   };
   QTemporaryDir dir;
   int number = 0;
@@ -143,8 +146,20 @@ TEST(CsvTextInPieces, SameAsInMemory) {
       });
       for (qsizetype i = 0; i < whole.LineCount(); ++i)
         EXPECT_EQ(lines.value(i), whole.Line(i).toByteArray()) << "line " << i;
-      TLineSplitter splitter(";", "keiner", whole.Encoding().Encoding);
-      EXPECT_EQ(streamed.FieldCount(splitter), whole.FieldCount(splitter));
+      // Settings that split both encodings alike are counted while reading;
+      // a "§" delimiter is a character of its own in UTF-8 and is not.
+      const std::pair<QByteArray, QByteArray> settings[] = {
+          {";", "keiner"}, {";", "\""}, {"\xA7", "keiner"}};
+      for (const auto& [delimiter, quote] : settings) {
+        TLineSplitter early(delimiter, quote);
+        const TCsvText counted = TCsvText::Read(path, sizes, &early);
+        TLineSplitter splitter(delimiter, quote, whole.Encoding().Encoding);
+        const int expected = whole.FieldCount(splitter);
+        EXPECT_EQ(streamed.FieldCount(splitter), expected) << delimiter.toStdString();
+        EXPECT_EQ(counted.CountedFields(), early.EncodingMatters() ? -1 : expected)
+            << delimiter.toStdString();
+        EXPECT_EQ(early.EncodingMatters(), delimiter == "\xA7");
+      }
     }
   }
 }
