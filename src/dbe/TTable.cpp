@@ -35,6 +35,15 @@ struct TTable::TPrivate {
   QHash<QString, int> FieldsByName;  // lower-case name -> field
   std::vector<int> IdOrder;          // every stored ID, ascending
   std::vector<int> FieldOrder;       // the IDs in the order of field SortField
+  TTextEncoding FieldOrderEncoding = TTextEncoding::Windows1252;  // the text it was sorted as
+  // The field order last switched away from, while the stored records are
+  // as they were: switching back to it needs no new sort.
+  struct TKeptOrder {
+    int Field = 0;
+    quint64 Version = 0;
+    TTextEncoding Encoding = TTextEncoding::Windows1252;
+    std::vector<int> Order;
+  } Kept;
   // The filter: the IDs marked to be shown, and the shown part of the
   // current order (rebuilt whenever that order changes).
   bool Filtered = false;
@@ -105,6 +114,7 @@ struct TTable::TPrivate {
   void StoredChanged() {
     DataChanged();
     ++StoredVersion;
+    Kept = {};
   }
 
   void SetBrowse() {
@@ -130,7 +140,9 @@ struct TTable::TPrivate {
 
   std::vector<int> BuildOrder(int field) {
     if (field == 0) return {};
-    return TFieldOrder::Build(*Store, field, IdOrder.size(), Encoding, Sizes);
+    std::vector<int> order = TFieldOrder::Build(*Store, field, IdOrder.size(), Encoding, Sizes);
+    FieldOrderEncoding = Encoding;
+    return order;
   }
 
   // Where the record (value, id) belongs in FieldOrder, which must not hold it.
@@ -361,6 +373,7 @@ void TTable::Close() {
   D->FieldsByName.clear();
   D->IdOrder.clear();
   D->FieldOrder.clear();
+  D->Kept = {};
   D->DropFilter();
   D->Cache.Clear();
   D->Pos = 0;
@@ -707,7 +720,20 @@ void TTable::SetIndexName(const QString& name) {
   TPrivate::TScope scope(*D);
   D->CheckBrowseMode();
   const int currentId = D->Count() > 0 ? D->Order()[static_cast<std::size_t>(D->Pos)] : -1;
-  std::vector<int> order = D->BuildOrder(field);
+  std::vector<int> order;
+  const TTextEncoding leftEncoding = D->FieldOrderEncoding;
+  TPrivate::TKeptOrder& kept = D->Kept;
+  if (field != 0 && kept.Field == field && kept.Version == D->StoredVersion &&
+      kept.Encoding == D->Encoding) {
+    order = std::move(kept.Order);
+    D->FieldOrderEncoding = kept.Encoding;
+  } else {
+    kept = {};  // its memory is free again before a new sort takes its own
+    order = D->BuildOrder(field);
+  }
+  kept = {};
+  if (D->SortField != 0)
+    kept = {D->SortField, D->StoredVersion, leftEncoding, std::move(D->FieldOrder)};
   D->FieldOrder = std::move(order);
   D->SortField = field;
   D->Index = name;

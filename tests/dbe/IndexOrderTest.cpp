@@ -3,6 +3,8 @@
 // closing and re-opening.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DbeTestSupport.h"
 #include "dbe/TGermanCollation.h"
 
@@ -37,6 +39,53 @@ TEST_F(IndexOrder, FieldIndexOrdersLikeAGermanDictionaryWithTiesById) {
   Table.SetIndexName("");
   EXPECT_EQ(Column(Table, 0).front(), "1");
   EXPECT_EQ(Column(Table, 0).back(), "17");
+}
+
+// The order left by a switch is taken up again by a switch back, unless a
+// stored change came between: then the order is made anew and holds it.
+TEST_F(IndexOrder, SwitchingBackTakesUpTheOrderOnlyWhileNothingChanged) {
+  const struct {
+    const char* name;
+    std::function<void(TTable&)> change;
+    std::vector<QByteArray> expected;  // Feld1 in its order afterwards
+  } cases[] = {
+      {"nothing", [](TTable&) {}, {"a", "b", "c"}},
+      {"an edit",
+       [](TTable& t) {
+         t.SetRecNo(1);  // "c", in ID order
+         t.Edit();
+         t.Fields(1).SetAsString("0");
+         t.Post();
+       },
+       {"0", "a", "b"}},
+      {"an append",
+       [](TTable& t) {
+         t.Append();
+         t.Fields(1).SetAsString("aa");
+         t.Post();
+       },
+       {"a", "aa", "b", "c"}},
+      {"a delete",
+       [](TTable& t) {
+         t.SetRecNo(2);  // "a"
+         t.Delete();
+       },
+       {"b", "c"}},
+      {"a removal by ID", [](TTable& t) { t.RemoveRecord(3); }, {"a", "c"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenFresh(2);
+    AppendRows(Table, {{"c", "1"}, {"a", "2"}, {"b", "3"}});
+    Table.SetIndexName("Feld1");
+    Table.SetIndexName("");  // the order of Feld1 is left
+    c.change(Table);
+    Table.SetIndexName("Feld1");
+    EXPECT_EQ(Column(Table, 1), c.expected);
+    Table.SetIndexName("Feld2");  // another order in between leaves it too
+    Table.SetIndexName("Feld1");
+    EXPECT_EQ(Column(Table, 1), c.expected) << "taken up again";
+  }
 }
 
 TEST_F(IndexOrder, EveryWalkFollowsTheIndex) {
