@@ -2,27 +2,126 @@
 
 #include <QFileDevice>
 
+#include "dbe/TWorker.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/TabuloError.h"
+
+// The writing thread: takes full chunks in order, writes each to the
+// device and hands the emptied buffer back. The device belongs to it from
+// the first chunk handed over until all chunks are back (Flush) or it has
+// ended. On a failed write it ends with the error; both queues close, so
+// the caller learns of it at its next hand-over or wait.
+struct TByteWriter::TBackground {
+  struct TChunk {
+    QByteArray Bytes;
+    qsizetype Size = 0;
+  };
+
+  TBackground(QIODevice& sink, const QString& name)
+      : Worker(
+            [this, &sink, name](std::stop_token stop) {
+              while (std::optional<TChunk> chunk = Full.Pop(stop)) {
+                if (stop.stop_requested()) return;
+                WriteAllBytes(sink, QByteArrayView(chunk->Bytes.constData(), chunk->Size), name);
+                Empty.Push(std::move(chunk->Bytes));
+              }
+            },
+            [this] {
+              Full.Close();
+              Empty.Close();
+            }) {}
+
+  // There are never more than ChunkCount chunks, so neither push waits.
+  TBoundedQueue<TChunk> Full{ChunkCount};
+  TBoundedQueue<QByteArray> Empty{ChunkCount};
+  int Outstanding = 0;  // chunks handed over and not yet back
+  TWorker Worker;       // last: its thread uses the queues
+};
+
+TByteWriter::TByteWriter() = default;
 
 TByteWriter::TByteWriter(QIODevice& sink) : Sink(&sink) {
   if (const auto* file = qobject_cast<QFileDevice*>(&sink)) SinkName = file->fileName();
 }
 
-void TByteWriter::Flush() {
-  if (!Sink || Next == Begin) return;
-  WriteAllBytes(*Sink, QByteArrayView(Begin, Next - Begin), SinkName);
-  Next = Begin;
+TByteWriter::~TByteWriter() = default;
+
+void TByteWriter::AppendSlowly(const char* data, qsizetype size) {
+  if (!Sink) {
+    const qsizetype used = Next - Begin;
+    Buffer.resize(std::max({used + size, Buffer.size() * 2, qsizetype(64 * 1024)}));
+    Begin = Buffer.data();
+    Next = Begin + used;
+    End = Begin + Buffer.size();
+    std::memcpy(Next, data, static_cast<size_t>(size));
+    Next += size;
+    return;
+  }
+  // Chunks are filled to the last byte, a long value spread over several.
+  while (size > 0) {
+    if (Next == End) NextChunk();
+    const qsizetype n = std::min(size, qsizetype(End - Next));
+    std::memcpy(Next, data, static_cast<size_t>(n));
+    Next += n;
+    data += n;
+    size -= n;
+  }
 }
 
-void TByteWriter::Grow(qsizetype needed) {
-  if (Sink) {
-    Flush();
-    if (End - Next >= needed) return;
+void TByteWriter::NextChunk() {
+  if (Next != Begin) {
+    if (!Background) Background = std::make_unique<TBackground>(*Sink, SinkName);
+    const qsizetype size = Next - Begin;
+    Begin = Next = End = nullptr;
+    if (!Background->Full.Push({std::move(Buffer), size})) Failed();
+    ++Background->Outstanding;
   }
-  const qsizetype used = Next - Begin;
-  const qsizetype floor = Sink ? ChunkSize : qsizetype(64 * 1024);
-  Buffer.resize(std::max({used + needed, Buffer.size() * 2, floor}));
-  Begin = Buffer.data();
-  Next = Begin + used;
+  if (!Spare.empty()) {
+    Use(std::move(Spare.back()));
+    Spare.pop_back();
+  } else if (Made < ChunkCount) {
+    ++Made;
+    Use(QByteArray(ChunkSize, Qt::Uninitialized));
+  } else {
+    std::optional<QByteArray> chunk = Background->Empty.Pop();
+    if (!chunk) Failed();
+    --Background->Outstanding;
+    Use(std::move(*chunk));
+  }
+}
+
+void TByteWriter::Use(QByteArray chunk) {
+  Buffer = std::move(chunk);
+  Begin = Next = Buffer.data();
   End = Begin + Buffer.size();
+}
+
+void TByteWriter::Failed() {
+  Begin = Next = End = nullptr;
+  Background->Worker.Join();
+  // The thread only ends early on a failed write, which it throws.
+  throw ETabuloError(CannotWriteFileMessage(SinkName));
+}
+
+void TByteWriter::Flush() {
+  if (!Sink) return;
+  if (!Background) {
+    // All of it in the one chunk: no thread needed.
+    if (Next == Begin) return;
+    WriteAllBytes(*Sink, QByteArrayView(Begin, Next - Begin), SinkName);
+    Next = Begin;
+    return;
+  }
+  if (Next != Begin) {
+    const qsizetype size = Next - Begin;
+    Begin = Next = End = nullptr;
+    if (!Background->Full.Push({std::move(Buffer), size})) Failed();
+    ++Background->Outstanding;
+  }
+  while (Background->Outstanding > 0) {
+    std::optional<QByteArray> chunk = Background->Empty.Pop();
+    if (!chunk) Failed();
+    --Background->Outstanding;
+    Spare.push_back(std::move(*chunk));
+  }
 }

@@ -3,31 +3,42 @@
 // millions of short pieces; copying each straight into the buffer, without
 // a library call per piece, keeps that cost near a plain memcpy.
 //
-// Given a device, the writer passes the text on in chunks of about
-// ChunkSize as it grows, so an export of any size needs only that much
-// memory; otherwise it collects the whole text for Take().
+// Given a device, the writer passes the text on in chunks of ChunkSize: a
+// full chunk goes to a thread of its own that writes it to the device while
+// the caller fills the next one. A few chunks take turns, so an export of
+// any size needs only ChunkCount × ChunkSize of memory. Without a device it
+// collects the whole text for Take().
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 class QIODevice;
 
 class TByteWriter {
  public:
   static constexpr qsizetype ChunkSize = 1 << 20;
+  // The chunk being filled and those waiting for or in the write.
+  static constexpr int ChunkCount = 3;
 
-  TByteWriter() = default;
+  TByteWriter();
   explicit TByteWriter(QIODevice& sink);
+  // Without Flush (an exception on its way out) the chunks not yet written
+  // are dropped; the writing thread is stopped and waited for.
+  ~TByteWriter();
   TByteWriter(const TByteWriter&) = delete;
   TByteWriter& operator=(const TByteWriter&) = delete;
 
+  // With a device, ETabuloError when an earlier chunk could not be written
+  // (as Flush says); the text from there on is not taken.
   void Append(const char* data, qsizetype size) {
     // An empty value may come as a null pointer, which memcpy must not see
     // even for a length of 0.
     if (size <= 0) return;
-    if (End - Next < size) Grow(size);
+    if (End - Next < size) return AppendSlowly(data, size);
     std::memcpy(Next, data, static_cast<size_t>(size));
     Next += size;
   }
@@ -38,12 +49,13 @@ class TByteWriter {
     Append(literal, N - 1);
   }
   void Append(char c) {
-    if (Next == End) Grow(1);
+    if (Next == End) return AppendSlowly(&c, 1);
     *Next++ = c;
   }
 
-  // Writes what is collected to the device. Every byte is written or
-  // ETabuloError names the device's file.
+  // Returns once every byte appended so far is written to the device, or
+  // throws ETabuloError naming the device's file. The device is not touched
+  // by the writer again until the next chunk is full.
   void Flush();
 
   // Without a device: the text written so far; the writer is empty afterwards.
@@ -54,7 +66,14 @@ class TByteWriter {
   }
 
  private:
-  void Grow(qsizetype needed);
+  struct TBackground;
+
+  void AppendSlowly(const char* data, qsizetype size);
+  // Passes the full chunk on to be written and takes an empty one.
+  void NextChunk();
+  void Use(QByteArray chunk);
+  // Throws what stopped the writing thread.
+  [[noreturn]] void Failed();
 
   QIODevice* Sink = nullptr;
   QString SinkName;
@@ -62,4 +81,9 @@ class TByteWriter {
   char* Begin = nullptr;
   char* Next = nullptr;
   char* End = nullptr;
+  // Started with the first full chunk; a text that fits one chunk is
+  // written by Flush alone.
+  std::unique_ptr<TBackground> Background;
+  std::vector<QByteArray> Spare;  // written chunks back in the caller's hands
+  int Made = 0;                   // chunks allocated so far
 };
