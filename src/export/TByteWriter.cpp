@@ -14,6 +14,7 @@
 struct TByteWriter::TBackground {
   struct TChunk {
     QByteArray Bytes;
+    const char* Data = nullptr;  // the text's start inside Bytes
     qsizetype Size = 0;
   };
 
@@ -22,7 +23,7 @@ struct TByteWriter::TBackground {
             [this, &sink, name](std::stop_token stop) {
               while (std::optional<TChunk> chunk = Full.Pop(stop)) {
                 if (stop.stop_requested()) return;
-                WriteAllBytes(sink, QByteArrayView(chunk->Bytes.constData(), chunk->Size), name);
+                WriteAllBytes(sink, QByteArrayView(chunk->Data, chunk->Size), name);
                 Empty.Push(std::move(chunk->Bytes));
               }
             },
@@ -68,20 +69,22 @@ void TByteWriter::AppendSlowly(const char* data, qsizetype size) {
   }
 }
 
+void TByteWriter::HandOver() {
+  if (!Background) Background = std::make_unique<TBackground>(*Sink, SinkName);
+  TBackground::TChunk chunk{std::move(Buffer), Begin, Next - Begin};
+  Begin = Next = End = nullptr;
+  if (!Background->Full.Push(std::move(chunk))) Failed();
+  ++Background->Outstanding;
+}
+
 void TByteWriter::NextChunk() {
-  if (Next != Begin) {
-    if (!Background) Background = std::make_unique<TBackground>(*Sink, SinkName);
-    const qsizetype size = Next - Begin;
-    Begin = Next = End = nullptr;
-    if (!Background->Full.Push({std::move(Buffer), size})) Failed();
-    ++Background->Outstanding;
-  }
+  if (Next != Begin) HandOver();
   if (!Spare.empty()) {
     Use(std::move(Spare.back()));
     Spare.pop_back();
   } else if (Made < ChunkCount) {
     ++Made;
-    Use(QByteArray(ChunkSize, Qt::Uninitialized));
+    Use(QByteArray(ChunkSize + ChunkAlignment, Qt::Uninitialized));
   } else {
     std::optional<QByteArray> chunk = Background->Empty.Pop();
     if (!chunk) Failed();
@@ -92,8 +95,10 @@ void TByteWriter::NextChunk() {
 
 void TByteWriter::Use(QByteArray chunk) {
   Buffer = std::move(chunk);
-  Begin = Next = Buffer.data();
-  End = Begin + Buffer.size();
+  char* data = Buffer.data();
+  const auto offset = reinterpret_cast<quintptr>(data) % ChunkAlignment;
+  Begin = Next = offset ? data + (ChunkAlignment - offset) : data;
+  End = Begin + ChunkSize;
 }
 
 void TByteWriter::Failed() {
@@ -112,12 +117,7 @@ void TByteWriter::Flush() {
     Next = Begin;
     return;
   }
-  if (Next != Begin) {
-    const qsizetype size = Next - Begin;
-    Begin = Next = End = nullptr;
-    if (!Background->Full.Push({std::move(Buffer), size})) Failed();
-    ++Background->Outstanding;
-  }
+  if (Next != Begin) HandOver();
   while (Background->Outstanding > 0) {
     std::optional<QByteArray> chunk = Background->Empty.Pop();
     if (!chunk) Failed();

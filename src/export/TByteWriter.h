@@ -20,9 +20,12 @@ class QIODevice;
 
 class TByteWriter {
  public:
-  static constexpr qsizetype ChunkSize = 1 << 20;
+  static constexpr qsizetype ChunkSize = 4 << 20;
   // The chunk being filled and those waiting for or in the write.
   static constexpr int ChunkCount = 3;
+  // Chunks start on a boundary of the disk's blocks, so that the device
+  // may hand whole chunks to the disk without copying them.
+  static constexpr qsizetype ChunkAlignment = 4096;
 
   TByteWriter();
   explicit TByteWriter(QIODevice& sink);
@@ -69,7 +72,9 @@ class TByteWriter {
   struct TBackground;
 
   void AppendSlowly(const char* data, qsizetype size);
-  // Passes the full chunk on to be written and takes an empty one.
+  // Passes the chunk on to the writing thread (started on first use).
+  void HandOver();
+  // Passes the full chunk on and takes an empty one.
   void NextChunk();
   void Use(QByteArray chunk);
   // Throws what stopped the writing thread.

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -70,7 +71,8 @@ TEST(ByteWriter, EveryChunkReachesTheDeviceInOrder) {
   // Text ending inside a chunk, on a chunk boundary, and within the first
   // chunk (written by Flush alone); a Flush in between must have written
   // everything before it.
-  for (const qsizetype size : {qsizetype(20 * Chunk + 12345), qsizetype(8 * Chunk), qsizetype(1000)}) {
+  for (const qsizetype size :
+       {qsizetype(7 * Chunk + 12345), qsizetype(6 * Chunk), qsizetype(1000)}) {
     const QByteArray text = Pattern(size);
     TRecordingDevice device;
     TByteWriter writer(device);
@@ -86,7 +88,7 @@ TEST(ByteWriter, EveryChunkReachesTheDeviceInOrder) {
 }
 
 TEST(ByteWriter, AFailedWriteStopsTheExportWithTheBytesBeforeIt) {
-  const QByteArray text = Pattern(40 * Chunk);
+  const QByteArray text = Pattern(16 * Chunk);
   for (const int failOn : {1, 2, 5}) {
     SCOPED_TRACE(failOn);
     TRecordingDevice device(failOn);
@@ -107,7 +109,7 @@ TEST(ByteWriter, AFailedWriteStopsTheExportWithTheBytesBeforeIt) {
 }
 
 TEST(ByteWriter, DroppedWithoutFlushTheWriterLetsGoOfTheDevice) {
-  const QByteArray text = Pattern(10 * Chunk + 99);
+  const QByteArray text = Pattern(6 * Chunk + 99);
   TRecordingDevice device;
   {
     TByteWriter writer(device);
@@ -121,31 +123,54 @@ TEST(ByteWriter, DroppedWithoutFlushTheWriterLetsGoOfTheDevice) {
   EXPECT_TRUE(device.Written == before + "tail");
 }
 
-// Through the atomic writer on a disk that fills up: the message names the
-// file and the system's reason, and the export stops soon after.
+// Through the atomic writer: whole chunks go to the disk directly, the
+// rest the usual way; the file holds every byte in order.
+TEST(ByteWriter, AFileOfManyChunksHoldsEveryByte) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("out.csv");
+  for (const qsizetype size : {qsizetype(5 * Chunk + 4097), qsizetype(4 * Chunk)}) {
+    const QByteArray text = Pattern(size);
+    WriteFileAtomically(target, [&](QIODevice& device) {
+      TByteWriter writer(device);
+      ASSERT_EQ(AppendInPieces(writer, text), std::nullopt);
+      writer.Flush();
+    });
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == text) << size;
+  }
+}
+
+// A disk that fills up in the middle of a chunk, on a block boundary and
+// off one: the message names the file and the system's reason, and the
+// export stops soon after.
 TEST(ByteWriter, AFullDiskReportsTheReason) {
   QTemporaryDir dir;
   const QString target = dir.filePath("out.html");
-  const QByteArray text = Pattern(64 * Chunk);
-  std::optional<qsizetype> taken;
-  QString message;
-  {
-    TestSupport::TFileSizeLimit limit(3 * Chunk + 4096);
-    ASSERT_TRUE(limit.Active);
-    try {
-      WriteFileAtomically(target, [&](QIODevice& device) {
-        TByteWriter writer(device);
-        taken = AppendInPieces(writer, text);
-        writer.Flush();
-      });
-    } catch (const ETabuloError& e) {
-      message = e.message();
+  const QByteArray text = Pattern(16 * Chunk);
+  for (const qsizetype room : {qsizetype(0), Chunk + 4096, 2 * Chunk + 100}) {
+    SCOPED_TRACE(room);
+    std::optional<qsizetype> taken;
+    QString message;
+    {
+      TestSupport::TFileSizeLimit limit(static_cast<rlim_t>(room));
+      ASSERT_TRUE(limit.Active);
+      try {
+        WriteFileAtomically(target, [&](QIODevice& device) {
+          TByteWriter writer(device);
+          taken = AppendInPieces(writer, text);
+          writer.Flush();
+        });
+      } catch (const ETabuloError& e) {
+        message = e.message();
+      }
     }
+    EXPECT_EQ(message.toStdString(),
+              CannotWriteFileMessage(target, SystemErrorText(EFBIG)).toStdString());
+    ASSERT_TRUE(taken.has_value()) << "the whole text was taken";
+    EXPECT_LE(*taken, (room / Chunk + 1 + TByteWriter::ChunkCount + 1) * Chunk);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
   }
-  EXPECT_EQ(message, CannotWriteFileMessage(target, SystemErrorText(EFBIG)));
-  ASSERT_TRUE(taken.has_value()) << "the whole text was taken";
-  EXPECT_LE(*taken, (5 + TByteWriter::ChunkCount + 1) * Chunk);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 }  // namespace

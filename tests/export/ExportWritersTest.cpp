@@ -11,6 +11,7 @@
 #include "common/TestSupport.h"
 #include "export/DelimitedText.h"
 #include "export/HtmlPage.h"
+#include "export/TByteWriter.h"
 #include "export/TRecordSource.h"
 #include "platform/core/TabuloError.h"
 
@@ -202,7 +203,7 @@ TEST(ExportWriters, WriteTheWholeTextToADevice) {
   // The large table passes the device several chunks, one value alone
   // larger than a chunk.
   TRecords large(60000, {"value", "<&>"});
-  large[30000][0] = QByteArray(3 << 20, 'x');
+  large[30000][0] = QByteArray(2 * TByteWriter::ChunkSize + 3, 'x');
   for (const auto& w : Writers) {
     for (const TRecords& rows : {Sample, large}) {
       TRecordList forText(2, rows), forDevice(2, rows);
@@ -240,14 +241,14 @@ TEST(ExportWriters, FailuresLeaveTheOldFileWhole) {
   const QByteArray old = "old;file;\r\n";
   // More than one chunk of text: the failures come after the first chunks
   // reached the temporary file.
-  TRecords many(100000, {"some value", "another value"});
+  TRecords many(400000, {"some value", "another value"});
 
   for (const auto& w : Writers) {
     WriteBytes(target, old);
     {
       // Table error in the middle of the walk.
       TRecordList records(2, many);
-      records.FailAt = 90000;
+      records.FailAt = 360000;
       EXPECT_THROW(w.ToFile(target, records), ETabuloError) << w.Name;
     }
     {

@@ -18,6 +18,9 @@ namespace {
 
 // Writes from this size on are pieces of a large file.
 constexpr qint64 LargeWrite = 256 * 1024;
+// Direct writes need the memory, the length and the place in the file on
+// the disk's block boundaries; this covers the usual block sizes.
+constexpr qint64 DirectAlignment = 4096;
 
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -36,11 +39,24 @@ class TTemporaryFileDevice : public QIODevice {
   qint64 readData(char*, qint64) override { return -1; }
   qint64 writeData(const char* data, qint64 size) override {
     if (Error) return -1;
+    // Large pieces on block boundaries (an export's chunks, written on a
+    // thread of their own) go from the caller's memory to the disk without
+    // a copy into the system's cache; the rest is written the usual way.
+    if (!SetDirect(DirectWorks && size >= LargeWrite && Aligned(data) &&
+                   size % DirectAlignment == 0 && Total % DirectAlignment == 0))
+      return -1;
     qint64 done = 0;
     while (done < size) {
       const ssize_t n = ::write(Fd, data + done, static_cast<size_t>(size - done));
       if (n < 0) {
         if (errno == EINTR) continue;
+        if (errno == EINVAL && Direct) {
+          // The file system takes no direct writes, or not of this piece
+          // (cut short at a size limit): the usual way from here on.
+          DirectWorks = false;
+          if (!SetDirect(false)) return -1;
+          continue;
+        }
         Error = errno;
         return -1;
       }
@@ -49,21 +65,50 @@ class TTemporaryFileDevice : public QIODevice {
         return -1;
       }
       done += n;
+      // The rest of a piece cut short may lie off the boundaries.
+      if (done < size && Direct && !SetDirect(done % DirectAlignment == 0)) return -1;
     }
 #ifdef Q_OS_LINUX
     // A large file written piece by piece: have the system start putting
     // each piece on the disk at once, so that the flush to disk before the
     // rename finds little left to wait for.
-    if (size >= LargeWrite) sync_file_range(Fd, Total, size, SYNC_FILE_RANGE_WRITE);
+    if (!Direct && size >= LargeWrite) sync_file_range(Fd, Total, size, SYNC_FILE_RANGE_WRITE);
 #endif
     Total += size;
     return size;
   }
 
  private:
+  static bool Aligned(const char* data) {
+    return reinterpret_cast<quintptr>(data) % DirectAlignment == 0;
+  }
+  // Switches direct writes on or off; false (with Error set) when they
+  // cannot be switched off. A file system that refuses them gets none.
+  bool SetDirect(bool on) {
+#ifdef O_DIRECT
+    if (on == Direct) return true;
+    const int flags = ::fcntl(Fd, F_GETFL);
+    if (flags >= 0 && ::fcntl(Fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0) {
+      Direct = on;
+      return true;
+    }
+    if (on) {
+      DirectWorks = false;
+      return true;
+    }
+    Error = errno;
+    return false;
+#else
+    Q_UNUSED(on);
+    return true;
+#endif
+  }
+
   int Fd;
   int Error = 0;
   qint64 Total = 0;
+  bool Direct = false;
+  bool DirectWorks = true;
 };
 
 // Closes a descriptor once; the result of the close is asked for where it
