@@ -10,6 +10,7 @@
 #include "app/TMainForm.h"
 #include "common/TestSupport.h"
 #include "dbe/TTable.h"
+#include "export/TByteWriter.h"
 #include "faults/FaultSupport.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/TabuloError.h"
@@ -61,6 +62,49 @@ TEST(FullDisk, TheAtomicWriterAtEverySize) {
     WriteFileAtomically(target, QByteArray(size, 'n'));
     EXPECT_EQ(TestSupport::ReadBytes(target), QByteArray(size, 'n'));
   }
+}
+
+// An export of many chunks, written on their own thread: the disk fills up
+// after some of them reached it; the caller gets the disk's reason and
+// stops soon, and the old file stays.
+TEST(FullDisk, AnExportOfManyChunksStopsAtTheFullDisk) {
+  QTemporaryDir dir;
+  TSmallDisk disk(dir.filePath("disk"), 64 << 20);
+  ASSERT_TRUE(disk.Mounted()) << disk.Error().toStdString();
+  const QString target = disk.FilePath("out.html");
+  constexpr qsizetype Chunk = TByteWriter::ChunkSize;
+  const QByteArray line = "<tr><td>value</td></tr>\r\n";
+  const qsizetype lines = 12 * Chunk / line.size();
+  for (const qint64 room : {qint64(0), 2 * Chunk + 3 * Page}) {
+    SCOPED_TRACE(room);
+    disk.Unfill();
+    WriteBytes(target, OldContent);
+    disk.LeaveFree(room);
+    QString message;
+    qsizetype taken = 0;
+    try {
+      WriteFileAtomically(target, [&](QIODevice& device) {
+        TByteWriter writer(device);
+        for (; taken < lines; ++taken) writer.Append(line);
+        writer.Flush();
+      });
+    } catch (const ETabuloError& e) {
+      message = e.message();
+    }
+    EXPECT_EQ(message,
+              "Die Datei " + Native(target) + " kann nicht geschrieben werden. " + DiskFull);
+    EXPECT_LT(taken * line.size(), (room / Chunk + 2 + TByteWriter::ChunkCount) * Chunk);
+    EXPECT_EQ(FilesIn(disk.FilePath(".")),
+              (std::map<QString, QByteArray>{{"out.html", OldContent}}));
+  }
+  // With room the same export goes through.
+  disk.Unfill();
+  WriteFileAtomically(target, [&](QIODevice& device) {
+    TByteWriter writer(device);
+    for (qsizetype i = 0; i < lines; ++i) writer.Append(line);
+    writer.Flush();
+  });
+  EXPECT_TRUE(TestSupport::ReadBytes(target) == line.repeated(lines));
 }
 
 // A file whose Save gives about `size` bytes: lines "nnnnnnnn;" of one field.
