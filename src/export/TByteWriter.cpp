@@ -41,7 +41,11 @@ struct TByteWriter::TBackground {
 
 TByteWriter::TByteWriter() = default;
 
-TByteWriter::TByteWriter(QIODevice& sink) : Sink(&sink) {
+TByteWriter::TByteWriter(QIODevice& sink)
+    : TByteWriter(sink, TakesDirectWrites(sink) ? TWriteThread::Own : TWriteThread::Caller) {}
+
+TByteWriter::TByteWriter(QIODevice& sink, TWriteThread thread)
+    : Sink(&sink), OwnThread(thread == TWriteThread::Own) {
   if (const auto* file = qobject_cast<QFileDevice*>(&sink)) SinkName = file->fileName();
 }
 
@@ -78,6 +82,12 @@ void TByteWriter::HandOver() {
 }
 
 void TByteWriter::NextChunk() {
+  if (!OwnThread) {
+    if (Next != Begin) WriteAllBytes(*Sink, QByteArrayView(Begin, Next - Begin), SinkName);
+    if (Buffer.isEmpty()) Use(QByteArray(CallerChunkSize + ChunkAlignment, Qt::Uninitialized));
+    Next = Begin;
+    return;
+  }
   if (Next != Begin) HandOver();
   if (!Spare.empty()) {
     Use(std::move(Spare.back()));
@@ -98,7 +108,7 @@ void TByteWriter::Use(QByteArray chunk) {
   char* data = Buffer.data();
   const auto offset = reinterpret_cast<quintptr>(data) % ChunkAlignment;
   Begin = Next = offset ? data + (ChunkAlignment - offset) : data;
-  End = Begin + ChunkSize;
+  End = Begin + (OwnThread ? ChunkSize : CallerChunkSize);
 }
 
 void TByteWriter::Failed() {
@@ -111,7 +121,7 @@ void TByteWriter::Failed() {
 void TByteWriter::Flush() {
   if (!Sink) return;
   if (!Background) {
-    // All of it in the one chunk: no thread needed.
+    // Written by the caller, or all of it in the first chunk.
     if (Next == Begin) return;
     WriteAllBytes(*Sink, QByteArrayView(Begin, Next - Begin), SinkName);
     Next = Begin;

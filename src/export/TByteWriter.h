@@ -3,11 +3,15 @@
 // millions of short pieces; copying each straight into the buffer, without
 // a library call per piece, keeps that cost near a plain memcpy.
 //
-// Given a device, the writer passes the text on in chunks of ChunkSize: a
-// full chunk goes to a thread of its own that writes it to the device while
-// the caller fills the next one. A few chunks take turns, so an export of
-// any size needs only ChunkCount × ChunkSize of memory. Without a device it
-// collects the whole text for Take().
+// Given a device, the writer passes the text on in chunks. Where the
+// device takes whole chunks to the disk directly (the atomic writer's file,
+// see TakesDirectWrites), a full chunk goes to a thread of the writer's own
+// while the caller fills the next one; a few chunks of ChunkSize take
+// turns, so an export of any size needs only ChunkCount × ChunkSize of
+// memory. Elsewhere the caller writes each chunk of CallerChunkSize itself:
+// a copy into the system's cache costs more on a second thread than on the
+// one that has the text in its cache. Without a device the writer collects
+// the whole text for Take().
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -23,12 +27,18 @@ class TByteWriter {
   static constexpr qsizetype ChunkSize = 4 << 20;
   // The chunk being filled and those waiting for or in the write.
   static constexpr int ChunkCount = 3;
+  static constexpr qsizetype CallerChunkSize = 1 << 20;
   // Chunks start on a boundary of the disk's blocks, so that the device
   // may hand whole chunks to the disk without copying them.
   static constexpr qsizetype ChunkAlignment = 4096;
 
+  // Where full chunks are written to the device.
+  enum class TWriteThread { Caller, Own };
+
   TByteWriter();
+  // On a thread of its own where the device takes direct writes.
   explicit TByteWriter(QIODevice& sink);
+  TByteWriter(QIODevice& sink, TWriteThread thread);
   // Without Flush (an exception on its way out) the chunks not yet written
   // are dropped; the writing thread is stopped and waited for.
   ~TByteWriter();
@@ -82,6 +92,7 @@ class TByteWriter {
 
   QIODevice* Sink = nullptr;
   QString SinkName;
+  bool OwnThread = false;
   QByteArray Buffer;
   char* Begin = nullptr;
   char* Next = nullptr;

@@ -1,6 +1,7 @@
 // The writer with a device: chunks are written on a thread of their own
 // while the caller goes on, in order and byte-exact; a failed write comes
-// back to the caller soon, with the bytes before it written.
+// back to the caller soon, with the bytes before it written. Through the
+// atomic writer both ways of writing, to the disk directly or not.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr qsizetype Chunk = TByteWriter::ChunkSize;
+using TWriteThread = TByteWriter::TWriteThread;
+const TWriteThread Threads[] = {TWriteThread::Own, TWriteThread::Caller};
 
 // `size` bytes that differ from chunk to chunk and within one, so that a
 // chunk lost, doubled or swapped shows.
@@ -75,7 +78,7 @@ TEST(ByteWriter, EveryChunkReachesTheDeviceInOrder) {
        {qsizetype(7 * Chunk + 12345), qsizetype(6 * Chunk), qsizetype(1000)}) {
     const QByteArray text = Pattern(size);
     TRecordingDevice device;
-    TByteWriter writer(device);
+    TByteWriter writer(device, TByteWriter::TWriteThread::Own);
     const qsizetype half = size / 2;
     ASSERT_EQ(AppendInPieces(writer, text.left(half)), std::nullopt);
     writer.Flush();
@@ -92,7 +95,7 @@ TEST(ByteWriter, AFailedWriteStopsTheExportWithTheBytesBeforeIt) {
   for (const int failOn : {1, 2, 5}) {
     SCOPED_TRACE(failOn);
     TRecordingDevice device(failOn);
-    TByteWriter writer(device);
+    TByteWriter writer(device, TByteWriter::TWriteThread::Own);
     const std::optional<qsizetype> taken = AppendInPieces(writer, text);
     if (!taken) {
       EXPECT_THROW(writer.Flush(), ETabuloError);
@@ -112,7 +115,7 @@ TEST(ByteWriter, DroppedWithoutFlushTheWriterLetsGoOfTheDevice) {
   const QByteArray text = Pattern(6 * Chunk + 99);
   TRecordingDevice device;
   {
-    TByteWriter writer(device);
+    TByteWriter writer(device, TByteWriter::TWriteThread::Own);
     ASSERT_EQ(AppendInPieces(writer, text), std::nullopt);
   }
   // What was written is the text's beginning, and nothing comes after the
@@ -128,16 +131,18 @@ TEST(ByteWriter, DroppedWithoutFlushTheWriterLetsGoOfTheDevice) {
 TEST(ByteWriter, AFileOfManyChunksHoldsEveryByte) {
   QTemporaryDir dir;
   const QString target = dir.filePath("out.csv");
-  for (const qsizetype size : {qsizetype(5 * Chunk + 4097), qsizetype(4 * Chunk)}) {
-    const QByteArray text = Pattern(size);
-    WriteFileAtomically(target, [&](QIODevice& device) {
-      TByteWriter writer(device);
-      ASSERT_EQ(AppendInPieces(writer, text), std::nullopt);
-      writer.Flush();
-    });
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll() == text) << size;
+  for (const TWriteThread thread : Threads) {
+    for (const qsizetype size : {qsizetype(5 * Chunk + 4097), qsizetype(4 * Chunk)}) {
+      const QByteArray text = Pattern(size);
+      WriteFileAtomically(target, [&](QIODevice& device) {
+        TByteWriter writer(device, thread);
+        ASSERT_EQ(AppendInPieces(writer, text), std::nullopt);
+        writer.Flush();
+      });
+      QFile file(target);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(file.readAll() == text) << size;
+    }
   }
 }
 
@@ -148,7 +153,10 @@ TEST(ByteWriter, AFullDiskReportsTheReason) {
   QTemporaryDir dir;
   const QString target = dir.filePath("out.html");
   const QByteArray text = Pattern(16 * Chunk);
-  for (const qsizetype room : {qsizetype(0), Chunk + 4096, 2 * Chunk + 100}) {
+  for (const auto& [thread, room] : {std::pair{TWriteThread::Own, qsizetype(0)},
+                                     {TWriteThread::Own, Chunk + 4096},
+                                     {TWriteThread::Own, 2 * Chunk + 100},
+                                     {TWriteThread::Caller, 2 * Chunk + 100}}) {
     SCOPED_TRACE(room);
     std::optional<qsizetype> taken;
     QString message;
@@ -157,7 +165,7 @@ TEST(ByteWriter, AFullDiskReportsTheReason) {
       ASSERT_TRUE(limit.Active);
       try {
         WriteFileAtomically(target, [&](QIODevice& device) {
-          TByteWriter writer(device);
+          TByteWriter writer(device, thread);
           taken = AppendInPieces(writer, text);
           writer.Flush();
         });

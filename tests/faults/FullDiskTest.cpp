@@ -75,7 +75,10 @@ TEST(FullDisk, AnExportOfManyChunksStopsAtTheFullDisk) {
   constexpr qsizetype Chunk = TByteWriter::ChunkSize;
   const QByteArray line = "<tr><td>value</td></tr>\r\n";
   const qsizetype lines = 12 * Chunk / line.size();
-  for (const qint64 room : {qint64(0), 2 * Chunk + 3 * Page}) {
+  using TWriteThread = TByteWriter::TWriteThread;
+  for (const auto& [thread, room] : {std::pair{TWriteThread::Own, qint64(0)},
+                                     {TWriteThread::Own, 2 * Chunk + 3 * Page},
+                                     {TWriteThread::Caller, 2 * Chunk + 3 * Page}}) {
     SCOPED_TRACE(room);
     disk.Unfill();
     WriteBytes(target, OldContent);
@@ -84,7 +87,7 @@ TEST(FullDisk, AnExportOfManyChunksStopsAtTheFullDisk) {
     qsizetype taken = 0;
     try {
       WriteFileAtomically(target, [&](QIODevice& device) {
-        TByteWriter writer(device);
+        TByteWriter writer(device, thread);
         for (; taken < lines; ++taken) writer.Append(line);
         writer.Flush();
       });

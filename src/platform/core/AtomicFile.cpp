@@ -31,7 +31,10 @@ class TTemporaryFileDevice : public QIODevice {
  public:
   explicit TTemporaryFileDevice(int fd) : Fd(fd) {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // Some file systems refuse direct writes already here.
+    if (SetDirect(true)) SetDirect(false);
   }
+  bool TakesDirectWrites() const { return DirectWorks && !Error; }
   int ErrorNumber() const { return Error; }
   qint64 Written() const { return Total; }
 
@@ -172,6 +175,11 @@ QString CannotWriteFileMessage(const QString& path, const QString& reason) {
 
 QString CannotOpenFileMessage(const QString& path) {
   return QStringLiteral("Die Datei %1 kann nicht geöffnet werden.").arg(Shown(path));
+}
+
+bool TakesDirectWrites(const QIODevice& device) {
+  const auto* file = dynamic_cast<const TTemporaryFileDevice*>(&device);
+  return file && file->TakesDirectWrites();
 }
 
 void WriteAllBytes(QIODevice& device, QByteArrayView bytes, const QString& fileName) {

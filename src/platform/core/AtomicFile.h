@@ -21,6 +21,13 @@ class QIODevice;
 void WriteFileAtomically(const QString& path, const std::function<void(QIODevice&)>& produce);
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Whether `device` is the file of WriteFileAtomically and its file system
+// takes direct writes: large pieces that start, end and lie in memory on
+// 4096-byte boundaries then go to the disk without a copy into the
+// system's cache (a writer on another thread then costs the caller
+// nothing).
+bool TakesDirectWrites(const QIODevice& device);
+
 // Writes every byte to `device` or throws ETabuloError naming `fileName`
 // (a short write counts as a failure).
 void WriteAllBytes(QIODevice& device, QByteArrayView bytes, const QString& fileName);
