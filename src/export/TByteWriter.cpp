@@ -52,25 +52,35 @@ TByteWriter::TByteWriter(QIODevice& sink, TWriteThread thread)
 TByteWriter::~TByteWriter() = default;
 
 void TByteWriter::AppendSlowly(const char* data, qsizetype size) {
-  if (!Sink) {
-    const qsizetype used = Next - Begin;
-    Buffer.resize(std::max({used + size, Buffer.size() * 2, qsizetype(64 * 1024)}));
-    Begin = Buffer.data();
-    Next = Begin + used;
-    End = Begin + Buffer.size();
-    std::memcpy(Next, data, static_cast<size_t>(size));
-    Next += size;
+  if (OwnThread) {
+    // Chunks are filled to the last byte, a long value spread over several.
+    while (size > 0) {
+      if (Next == End) NextChunk();
+      const qsizetype n = std::min(size, qsizetype(End - Next));
+      std::memcpy(Next, data, static_cast<size_t>(n));
+      Next += n;
+      data += n;
+      size -= n;
+    }
     return;
   }
-  // Chunks are filled to the last byte, a long value spread over several.
-  while (size > 0) {
-    if (Next == End) NextChunk();
-    const qsizetype n = std::min(size, qsizetype(End - Next));
-    std::memcpy(Next, data, static_cast<size_t>(n));
-    Next += n;
-    data += n;
-    size -= n;
+  if (Sink) {
+    Flush();
+    if (End - Next >= size) {
+      std::memcpy(Next, data, static_cast<size_t>(size));
+      Next += size;
+      return;
+    }
   }
+  // Room for the piece; a value longer than a chunk goes whole.
+  const qsizetype used = Next - Begin;
+  const qsizetype floor = Sink ? CallerChunkSize : qsizetype(64 * 1024);
+  Buffer.resize(std::max({used + size, Buffer.size() * 2, floor}));
+  Begin = Buffer.data();
+  Next = Begin + used;
+  End = Begin + Buffer.size();
+  std::memcpy(Next, data, static_cast<size_t>(size));
+  Next += size;
 }
 
 void TByteWriter::HandOver() {
@@ -82,12 +92,6 @@ void TByteWriter::HandOver() {
 }
 
 void TByteWriter::NextChunk() {
-  if (!OwnThread) {
-    if (Next != Begin) WriteAllBytes(*Sink, QByteArrayView(Begin, Next - Begin), SinkName);
-    if (Buffer.isEmpty()) Use(QByteArray(CallerChunkSize + ChunkAlignment, Qt::Uninitialized));
-    Next = Begin;
-    return;
-  }
   if (Next != Begin) HandOver();
   if (!Spare.empty()) {
     Use(std::move(Spare.back()));
@@ -108,7 +112,7 @@ void TByteWriter::Use(QByteArray chunk) {
   char* data = Buffer.data();
   const auto offset = reinterpret_cast<quintptr>(data) % ChunkAlignment;
   Begin = Next = offset ? data + (ChunkAlignment - offset) : data;
-  End = Begin + (OwnThread ? ChunkSize : CallerChunkSize);
+  End = Begin + ChunkSize;
 }
 
 void TByteWriter::Failed() {

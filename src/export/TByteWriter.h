@@ -3,15 +3,15 @@
 // millions of short pieces; copying each straight into the buffer, without
 // a library call per piece, keeps that cost near a plain memcpy.
 //
-// Given a device, the writer passes the text on in chunks. Where the
-// device takes whole chunks to the disk directly (the atomic writer's file,
-// see TakesDirectWrites), a full chunk goes to a thread of the writer's own
-// while the caller fills the next one; a few chunks of ChunkSize take
-// turns, so an export of any size needs only ChunkCount × ChunkSize of
-// memory. Elsewhere the caller writes each chunk of CallerChunkSize itself:
-// a copy into the system's cache costs more on a second thread than on the
-// one that has the text in its cache. Without a device the writer collects
-// the whole text for Take().
+// Given a device, the writer passes the text on in chunks, so an export of
+// any size needs only a few MiB. Where the device takes whole chunks to the
+// disk directly (the atomic writer's file, see TakesDirectWrites), a full
+// chunk goes to a thread of the writer's own while the caller fills the
+// next one; ChunkCount chunks of ChunkSize take turns. Elsewhere the
+// caller writes about CallerChunkSize at a time itself: there the system
+// copies the text into its cache, which on a second thread measured
+// slower, not faster. Without a device the writer collects the whole text
+// for Take().
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -28,8 +28,8 @@ class TByteWriter {
   // The chunk being filled and those waiting for or in the write.
   static constexpr int ChunkCount = 3;
   static constexpr qsizetype CallerChunkSize = 1 << 20;
-  // Chunks start on a boundary of the disk's blocks, so that the device
-  // may hand whole chunks to the disk without copying them.
+  // The own thread's chunks start on a boundary of the disk's blocks, so
+  // that the device may hand them to the disk without copying them.
   static constexpr qsizetype ChunkAlignment = 4096;
 
   // Where full chunks are written to the device.
