@@ -153,10 +153,11 @@ TEST(ByteWriter, AFullDiskReportsTheReason) {
   QTemporaryDir dir;
   const QString target = dir.filePath("out.html");
   const QByteArray text = Pattern(16 * Chunk);
-  for (const auto& [thread, room] : {std::pair{TWriteThread::Own, qsizetype(0)},
-                                     {TWriteThread::Own, Chunk + 4096},
-                                     {TWriteThread::Own, 2 * Chunk + 100},
-                                     {TWriteThread::Caller, 2 * Chunk + 100}}) {
+  for (const auto& [threadKind, room] : {std::pair{TWriteThread::Own, qsizetype(0)},
+                                         {TWriteThread::Own, Chunk + 4096},
+                                         {TWriteThread::Own, 2 * Chunk + 100},
+                                         {TWriteThread::Caller, 2 * Chunk + 100}}) {
+    const TWriteThread thread = threadKind;  // a lambda may not capture a binding
     SCOPED_TRACE(room);
     std::optional<qsizetype> taken;
     QString message;

@@ -76,9 +76,10 @@ TEST(FullDisk, AnExportOfManyChunksStopsAtTheFullDisk) {
   const QByteArray line = "<tr><td>value</td></tr>\r\n";
   const qsizetype lines = 12 * Chunk / line.size();
   using TWriteThread = TByteWriter::TWriteThread;
-  for (const auto& [thread, room] : {std::pair{TWriteThread::Own, qint64(0)},
-                                     {TWriteThread::Own, 2 * Chunk + 3 * Page},
-                                     {TWriteThread::Caller, 2 * Chunk + 3 * Page}}) {
+  for (const auto& [threadKind, room] : {std::pair{TWriteThread::Own, qint64(0)},
+                                         {TWriteThread::Own, 2 * Chunk + 3 * Page},
+                                         {TWriteThread::Caller, 2 * Chunk + 3 * Page}}) {
+    const TWriteThread thread = threadKind;  // a lambda may not capture a binding
     SCOPED_TRACE(room);
     disk.Unfill();
     WriteBytes(target, OldContent);
