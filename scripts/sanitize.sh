@@ -2,8 +2,9 @@
 # Builds Tabulo with the sanitizers and runs the tests there:
 #   build-asan: AddressSanitizer + UndefinedBehaviorSanitizer, every ctest
 #               suite (the splitter fuzz run and the fault suite included);
-#   build-tsan: ThreadSanitizer, the work-table suite (bulk load, sort, scan),
-#               whose engine runs threads of its own.
+#   build-tsan: ThreadSanitizer, the suites whose code runs threads of its
+#               own: the work table (bulk load, sort, scan) and the exports
+#               (the file writer).
 # Any report fails the run. Usage: scripts/sanitize.sh [asan|tsan]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,10 +39,10 @@ for kind in "${kinds[@]}"; do
       # clone()-based process start (a sanitizer CHECK, not a report), and
       # they run no threads of the engine.
       configure build-tsan thread clang++-14
-      cmake --build build-tsan --target test_dbe dbe_lock_holder
+      cmake --build build-tsan --target test_dbe dbe_lock_holder test_export
       GTEST_FILTER='-Session.AnotherRunningProgramKeepsItsWorkTable:Session.LockOfACrashedProgramIsTakenOver:Session.AnotherProgramIsRefusedWhileThisOneRuns' \
       TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
-        ctest --test-dir build-tsan --output-on-failure -R '^dbe$'
+        ctest --test-dir build-tsan --output-on-failure -R '^(dbe|export)$'
       ;;
     *)
       echo "unknown sanitizer run: $kind" >&2
