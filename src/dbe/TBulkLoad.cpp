@@ -40,13 +40,6 @@ void TTableStore::BeginBulk() {
   Bulk = true;
 }
 
-int TTableStore::BulkInsert(const std::vector<QByteArray>& values) {
-  std::vector<QByteArrayView> views(values.size());
-  for (std::size_t k = 0; k < values.size(); ++k)
-    views[k] = TPackedRecord::CutAtNul(QByteArrayView(values[k]));
-  return BulkInsert(views.data(), static_cast<int>(views.size()));
-}
-
 int TTableStore::BulkInsert(const QByteArrayView* values, int count) {
   if (!Bulk) throw DbeErrors::NotLoading();
   const int parts = Catalog.PartCount();

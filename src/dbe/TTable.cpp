@@ -9,6 +9,7 @@
 #include "dbe/DbeErrors.h"
 #include "dbe/TDataSource.h"
 #include "dbe/TFieldOrder.h"
+#include "dbe/TPackedRecord.h"
 #include "dbe/TRecordCache.h"
 #include "dbe/TRecordScan.h"
 #include "dbe/TSession.h"
@@ -213,6 +214,16 @@ struct TTable::TPrivate {
     Reposition(id);
     SetEnds();
     StoredChanged();
+  }
+  // The engine dropped a whole load: the orders are read again from what
+  // is stored, on the first record.
+  void BackToStored() {
+    IdOrder = Store->ReadIds();
+    if (SortField) FieldOrder = BuildOrder(SortField);
+    RebuildShown();
+    Pos = 0;
+    SetEnds();
+    BofFlag = true;
   }
   // Current record after a change of the records: `id` when it is shown,
   // else the same position, kept within the records.
@@ -648,11 +659,9 @@ void TTable::BeginBulkAppend(qsizetype expectedRecords) {
 }
 
 void TTable::BulkAppend(const std::vector<QByteArray>& values) {
-  std::vector<QByteArrayView> views(values.begin(), values.end());
-  for (QByteArrayView& view : views) {
-    const qsizetype nul = view.indexOf('\0');
-    if (nul >= 0) view = view.first(nul);
-  }
+  std::vector<QByteArrayView> views(values.size());
+  for (std::size_t k = 0; k < values.size(); ++k)
+    views[k] = TPackedRecord::CutAtNul(QByteArrayView(values[k]));
   BulkAppend(views.data(), static_cast<int>(views.size()));
 }
 
@@ -662,15 +671,9 @@ void TTable::BulkAppend(const QByteArrayView* values, int count) {
     D->IdOrder.push_back(D->Store->BulkInsert(values, count));
   } catch (...) {
     if (!D->Store->InBulk()) {
-      // The engine dropped the whole load: back to what is stored.
       TPrivate::TScope scope(*D);
       D->Bulk = false;
-      D->IdOrder = D->Store->ReadIds();
-      if (D->SortField) D->FieldOrder = D->BuildOrder(D->SortField);
-      D->RebuildShown();
-      D->Pos = 0;
-      D->SetEnds();
-      D->BofFlag = true;
+      D->BackToStored();
       D->StoredChanged();
     }
     throw;
@@ -686,11 +689,7 @@ void TTable::EndBulkAppend() {
   try {
     D->Store->EndBulk();
   } catch (...) {
-    // Nothing of the load was kept: back to what is stored.
-    D->IdOrder = D->Store->ReadIds();
-    if (D->SortField) D->FieldOrder = D->BuildOrder(D->SortField);
-    D->SetEnds();
-    D->BofFlag = true;
+    D->BackToStored();
     throw;
   }
   if (D->SortField) D->FieldOrder = D->BuildOrder(D->SortField);
