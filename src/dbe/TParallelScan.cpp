@@ -53,6 +53,49 @@ struct TScanPlan {
   }
 };
 
+// The records of one range of IDs, read from every part table a plan needs
+// in step, each record's parts split into their values.
+class TRangeRows {
+ public:
+  TRangeRows(sqlite3* db, const TScanPlan& plan) : Split(plan.Parts.size()) {
+    for (int part : plan.Parts)
+      Queries.emplace_back(db, QStringLiteral("SELECT ID, Data FROM %1 WHERE ID BETWEEN ?1 AND ?2")
+                                   .arg(TStoreSchema::PartTable(part)));
+    for (std::size_t i = 0; i < Split.size(); ++i)
+      Split[i].resize(static_cast<std::size_t>(plan.SlotsUsed[i]));
+  }
+  void Start(int first, int last) {
+    for (TSqlStatement& query : Queries) {
+      query.BindInt(1, first);
+      query.BindInt(2, last);
+    }
+  }
+  // Steps to the next record; after the last, false with the statements
+  // reset for the next range.
+  bool Next() {
+    bool row = true;
+    for (TSqlStatement& query : Queries) row = query.Step() && row;
+    if (!row) {
+      for (TSqlStatement& query : Queries) query.Reset();
+      return false;
+    }
+    for (std::size_t i = 0; i < Queries.size(); ++i) {
+      TPackedRecord::TReader reader(Queries[i].TextView(1));
+      for (QByteArrayView& slot : Split[i]) slot = reader.Take();
+    }
+    return true;
+  }
+  int Id() const { return static_cast<int>(Queries[0].Int(0)); }
+  // The value of a chosen field that is not the ID; valid until Next().
+  QByteArrayView Value(const TScanPlan::TSource& source) const {
+    return Split[static_cast<std::size_t>(source.Part)][static_cast<std::size_t>(source.Slot)];
+  }
+
+ private:
+  std::vector<TSqlStatement> Queries;
+  std::vector<std::vector<QByteArrayView>> Split;
+};
+
 void AppendValue(TRecordBatch& batch, QByteArrayView value) {
   batch.Lengths.push_back(static_cast<int>(value.size()));
   batch.Bytes.insert(batch.Bytes.end(), value.begin(), value.end());
@@ -71,18 +114,12 @@ class TTableStore::TScanReader {
   // connection, which the caller may use between batches).
   TScanReader(sqlite3* db, const TScanPlan& plan, std::mutex* lock,
               std::vector<std::pair<int, int>> ranges, std::size_t batchBytes)
-      : Plan(plan), Lock(lock), Ranges(std::move(ranges)), BatchBytes(batchBytes) {
-    for (int part : Plan.Parts)
-      Queries.emplace_back(db, QStringLiteral("SELECT ID, Data FROM %1 WHERE ID BETWEEN ?1 AND ?2")
-                                   .arg(TStoreSchema::PartTable(part)));
+      : Plan(plan), Lock(lock), Ranges(std::move(ranges)), BatchBytes(batchBytes), Rows(db, plan) {
     for (TRecordBatch& batch : Batches) Free.Push(&batch);
     Worker = std::make_unique<TWorker>([this](std::stop_token stop) { Run(stop); },
                                        [this] { Full.Close(); });
   }
-  ~TScanReader() {
-    Worker.reset();
-    Queries.clear();
-  }
+  ~TScanReader() { Worker.reset(); }
   TScanReader(const TScanReader&) = delete;
   TScanReader& operator=(const TScanReader&) = delete;
 
@@ -97,14 +134,8 @@ class TTableStore::TScanReader {
 
  private:
   void Run(std::stop_token stop) {
-    std::vector<std::vector<QByteArrayView>> split(Plan.Parts.size());
-    for (std::size_t i = 0; i < split.size(); ++i)
-      split[i].resize(static_cast<std::size_t>(Plan.SlotsUsed[i]));
     for (const auto& [first, last] : Ranges) {
-      for (TSqlStatement& query : Queries) {
-        query.BindInt(1, first);
-        query.BindInt(2, last);
-      }
+      Rows.Start(first, last);
       for (bool more = true; more;) {
         std::optional<TRecordBatch*> next = Free.Pop(stop);
         if (!next) return;
@@ -114,25 +145,17 @@ class TTableStore::TScanReader {
           std::unique_lock<std::mutex> db;
           if (Lock) db = std::unique_lock<std::mutex>(*Lock);
           while (batch.Bytes.size() < BatchBytes) {
-            bool row = true;
-            for (TSqlStatement& query : Queries) row = query.Step() && row;
-            if (!row) {
-              for (TSqlStatement& query : Queries) query.Reset();
+            if (!Rows.Next()) {
               more = false;
               break;
             }
-            const int id = static_cast<int>(Queries[0].Int(0));
-            for (std::size_t i = 0; i < Queries.size(); ++i) {
-              TPackedRecord::TReader reader(Queries[i].TextView(1));
-              for (QByteArrayView& slot : split[i]) slot = reader.Take();
-            }
+            const int id = Rows.Id();
             batch.Ids.push_back(id);
             for (const TScanPlan::TSource& source : Plan.Sources) {
               if (source.Part < 0)
                 AppendValue(batch, QByteArray::number(id));
               else
-                AppendValue(batch, split[static_cast<std::size_t>(source.Part)]
-                                        [static_cast<std::size_t>(source.Slot)]);
+                AppendValue(batch, Rows.Value(source));
             }
             ++batch.Count;
           }
@@ -147,19 +170,26 @@ class TTableStore::TScanReader {
   std::mutex* Lock;
   const std::vector<std::pair<int, int>> Ranges;
   const std::size_t BatchBytes;
-  std::vector<TSqlStatement> Queries;
+  TRangeRows Rows;
   TRecordBatch Batches[4];
   TBoundedQueue<TRecordBatch*> Free{4};
   TBoundedQueue<TRecordBatch*> Full{4};
   std::unique_ptr<TWorker> Worker;
 };
 
-std::vector<std::pair<int, int>> TTableStore::IdRanges() {
+std::optional<std::pair<qint64, qint64>> TTableStore::IdBounds() {
   TSqlStatement bounds(Db, TStoreSchema::IdBoundsQuery());
-  std::vector<std::pair<int, int>> ranges;
-  if (!bounds.Step()) return ranges;
+  if (!bounds.Step()) return std::nullopt;
   const qint64 first = bounds.Int(0), last = bounds.Int(1);
-  if (last <= 0) return ranges;  // no records: IDs start at 1
+  if (last <= 0) return std::nullopt;  // no records: IDs start at 1
+  return std::make_pair(first, last);
+}
+
+std::vector<std::pair<int, int>> TTableStore::IdRanges() {
+  std::vector<std::pair<int, int>> ranges;
+  const std::optional<std::pair<qint64, qint64>> bounds = IdBounds();
+  if (!bounds) return ranges;
+  const auto [first, last] = *bounds;
   const qint64 step = std::max(1, SizeSettings.ScanRangeIds);
   for (qint64 from = first; from <= last; from += step)
     ranges.emplace_back(static_cast<int>(from), static_cast<int>(std::min(from + step - 1, last)));
@@ -223,35 +253,17 @@ void TTableStore::VisitRange(
     const std::function<void(int id, const QByteArrayView* values)>& visit) {
   const TScanPlan plan(Catalog, fields);
   std::lock_guard<std::mutex> lock(DbLock);
-  std::vector<TSqlStatement> queries;
-  for (int part : plan.Parts) {
-    queries.emplace_back(Db, QStringLiteral("SELECT ID, Data FROM %1 WHERE ID BETWEEN ?1 AND ?2")
-                                 .arg(TStoreSchema::PartTable(part)));
-    queries.back().BindInt(1, first);
-    queries.back().BindInt(2, last);
-  }
-  std::vector<std::vector<QByteArrayView>> split(plan.Parts.size());
-  for (std::size_t i = 0; i < split.size(); ++i)
-    split[i].resize(static_cast<std::size_t>(plan.SlotsUsed[i]));
+  TRangeRows rows(Db, plan);
+  rows.Start(first, last);
   std::vector<QByteArrayView> values(fields.size() + 1);
   QByteArray idText;
-  for (;;) {
-    bool row = true;
-    for (TSqlStatement& query : queries) row = query.Step() && row;
-    if (!row) break;
-    const int id = static_cast<int>(queries[0].Int(0));
-    for (std::size_t i = 0; i < queries.size(); ++i) {
-      TPackedRecord::TReader reader(queries[i].TextView(1));
-      for (QByteArrayView& value : split[i]) value = reader.Take();
-    }
+  while (rows.Next()) {
+    const int id = rows.Id();
     // The ID as text only when it is asked for.
     if (plan.WantsId) idText = QByteArray::number(id);
     for (std::size_t k = 0; k < plan.Sources.size(); ++k) {
       const TScanPlan::TSource& source = plan.Sources[k];
-      values[k] =
-          source.Part < 0
-              ? QByteArrayView(idText)
-              : split[static_cast<std::size_t>(source.Part)][static_cast<std::size_t>(source.Slot)];
+      values[k] = source.Part < 0 ? QByteArrayView(idText) : rows.Value(source);
     }
     visit(id, values.data());
   }

@@ -89,10 +89,9 @@ std::vector<int> TTableStore::ReadIds() {
 
 bool TTableStore::IdsAgree(const std::vector<int>& ids) {
   std::lock_guard<std::mutex> lock(DbLock);
-  TSqlStatement bounds(Db, TStoreSchema::IdBoundsQuery());
-  if (!bounds.Step()) return false;
-  const qint64 first = bounds.Int(0), last = bounds.Int(1);
-  if (last <= 0) return ids.empty();  // no records: IDs start at 1
+  const std::optional<std::pair<qint64, qint64>> bounds = IdBounds();
+  if (!bounds) return ids.empty();
+  const auto [first, last] = *bounds;
   return !ids.empty() && ids.front() == first && ids.back() == last &&
          static_cast<qint64>(ids.size()) <= last - first + 1;
 }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "dbe/TSession.h"
@@ -145,7 +146,6 @@ class TTableStore {
   // `values` are fields 1..N in order (count of them); missing ones are
   // stored empty, a value ends before a NUL byte.
   int BulkInsert(const QByteArrayView* values, int count);
-  int BulkInsert(const std::vector<QByteArray>& values);
   void EndBulk();
   bool InBulk() const { return Bulk; }
 
@@ -155,6 +155,8 @@ class TTableStore {
   class TScanReader;
   // Consecutive ranges of IDs covering every record, for the scan.
   std::vector<std::pair<int, int>> IdRanges();
+  // The smallest and the largest ID; nothing without records.
+  std::optional<std::pair<qint64, qint64>> IdBounds();
   // The statement in `slot`, prepared from sql() the first time.
   template <typename TSql>
   TSqlStatement& Prepared(std::unique_ptr<TSqlStatement>& slot, TSql sql) {
