@@ -195,14 +195,11 @@ TCsvText TCsvText::Read(const QString& fileName, const TReadSizes& sizes, TLineS
           validUtf8 = rest.isValidUtf8();
         }
       }
-      if (counter)
-        SplitLines(block.data(), block.data() + block.size(),
-                   [&](const char* start, const char* end) {
-                     counter->Line(text.Lines++, QByteArrayView(start, end - start));
-                   });
-      else
-        SplitLines(block.data(), block.data() + block.size(),
-                   [&](const char*, const char*) { ++text.Lines; });
+      SplitLines(block.data(), block.data() + block.size(),
+                 [&](const char* start, const char* end) {
+                   if (counter) counter->Line(text.Lines, QByteArrayView(start, end - start));
+                   ++text.Lines;
+                 });
     });
     if (counter) text.Counted = counter->Count;
     if (text.DocumentEncoding.ByteOrderMark || (nonAscii && validUtf8))
