@@ -80,10 +80,14 @@ void TMainForm::dropEvent(QDropEvent* event) {
   OpenFile(fileName);
 }
 
-void TMainForm::ffnen1Click() {
+void TMainForm::PrepareOpen() {
   OpenDialog1->InitialDir = Paths.DocumentDir;
   OpenDialog1->Filter = CsvImportTexts::FileFilter;
   ProgressBar1->setValue(0);
+}
+
+void TMainForm::ffnen1Click() {
+  PrepareOpen();
   // A completed open and a cancelled dialog end on "Ungespeichert"; a failed
   // open leaves the status as it was, like everything else loaded before.
   const QString previousFileName = OpenDialog1->FileName;
@@ -99,9 +103,7 @@ void TMainForm::ffnen1Click() {
 void TMainForm::OpenFile(const QString& fileName) {
   // What the command does before its dialog, then the load as if the dialog
   // had returned this file.
-  OpenDialog1->InitialDir = Paths.DocumentDir;
-  OpenDialog1->Filter = CsvImportTexts::FileFilter;
-  ProgressBar1->setValue(0);
+  PrepareOpen();
   LoadFile(QFileInfo(fileName).absoluteFilePath());
 }
 

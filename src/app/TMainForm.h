@@ -154,6 +154,8 @@ class TMainForm : public TForm {
   void BuildMenu();
   void BuildToolBar();
   void BuildPanels();
+  // The open command's set-up before its dialog: folder, filter, progress.
+  void PrepareOpen();
   void LoadFile(const QString& fileName);
   void BuildEditCommands();
   void UpdateEditMenu();
