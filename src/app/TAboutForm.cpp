@@ -16,8 +16,7 @@ TAboutForm::TAboutForm(QWidget* parent) : TForm(parent) {
   Instance = this;
   setObjectName("AboutForm");
   setWindowTitle("About");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  BeDialog();
   // Taller than the title, tagline and program folder need: the box also
   // tells where the settings and the work table are kept.
   setFixedSize(281, 325);

@@ -44,9 +44,7 @@ TMainForm::TMainForm(const QString& programFile, QWidget* parent) : TForm(parent
   setObjectName("MainForm");
   setAcceptDrops(true);
   resize(867, 530);
-  QFont font("Microsoft Sans Serif");
-  font.setPixelSize(11);
-  setFont(font);
+  UseFormFont();
 
   Table1 = new TTable(this);
   Table1->setObjectName("Table1");

@@ -18,11 +18,8 @@ TSearchForm::TSearchForm(TKind kind, QWidget* parent) : TForm(parent), Kind(kind
   setWindowTitle(find ? "Suchen" : "Filter");
   setAccessibleName(windowTitle());
   // A tool window of the main window: it stays above it and goes with it.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  QFont font("Microsoft Sans Serif");
-  font.setPixelSize(11);
-  setFont(font);
+  BeDialog();
+  UseFormFont();
   setFixedSize(353, 137);
 
   Label1 = new TLabel("Label1", find ? "&Suchen nach:" : "Nur Datensätze &mit:", this);

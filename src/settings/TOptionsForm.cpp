@@ -69,11 +69,8 @@ TOptionsForm::TOptionsForm(QWidget* parent) : TForm(parent) {
   setObjectName("OptionsForm");
   setWindowTitle("Einstellungen");
   setAccessibleName("Einstellungen");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  QFont font("Microsoft Sans Serif");
-  font.setPixelSize(11);
-  setFont(font);
+  BeDialog();
+  UseFormFont();
   resize(330, 240);
 
   GroupBox1 = new TGroupBox(this);

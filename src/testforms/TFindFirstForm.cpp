@@ -17,9 +17,7 @@ TFindFirstForm::TFindFirstForm(QWidget* parent) : TForm(parent) {
   setObjectName("FindFirstForm");
   setWindowTitle("FindFirstForm");
   setAccessibleName("FindFirstForm");
-  QFont font("Microsoft Sans Serif");
-  font.setPixelSize(11);
-  setFont(font);
+  UseFormFont();
   resize(591, 387);
 
   Memo1 = new TMemo(this);

@@ -37,9 +37,7 @@ TStringListForm::TStringListForm(QWidget* parent) : TForm(parent) {
   setObjectName("StringListForm");
   setWindowTitle("StringListForm");
   setAccessibleName("StringListForm");
-  QFont font("Microsoft Sans Serif");
-  font.setPixelSize(11);
-  setFont(font);
+  UseFormFont();
   resize(1016, 480);
 
   auto button = [this](auto* b, void (TStringListForm::*handler)(), int row) {

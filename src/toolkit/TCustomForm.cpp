@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -88,4 +89,15 @@ void TCustomForm::keyPressEvent(QKeyEvent* event) {
     }
   }
   QWidget::keyPressEvent(event);
+}
+
+void TCustomForm::UseFormFont() {
+  QFont font("Microsoft Sans Serif");
+  font.setPixelSize(11);
+  setFont(font);
+}
+
+void TCustomForm::BeDialog() {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }

@@ -20,6 +20,11 @@ class TCustomForm : public QWidget {
   void Close();
   // Centres the form on the primary screen (poScreenCenter).
   void CenterOnScreen();
+  // The font of the program's forms: "Microsoft Sans Serif" at 11 pixels.
+  void UseFormFont();
+  // A dialog window: a title bar with the system menu and the close button
+  // only.
+  void BeDialog();
 
  protected:
   virtual bool CloseQuery() { return true; }  // FormCloseQuery
