@@ -12,7 +12,7 @@ import tempfile
 import time
 import unittest
 
-from e2e_test import Atspi, children, find, wait_for, walk, xdo
+from e2e_test import Atspi, app_of_process, children, find, wait_for, walk, xdo
 
 BUILD = os.environ["TABULO_BUILD"]
 OUT = os.environ["TABULO_E2E_OUT"]
@@ -70,16 +70,8 @@ class TabuloWindow(unittest.TestCase):
             env.pop("XDG_CACHE_HOME", None)
         self.proc = subprocess.Popen([program or os.path.join(BUILD, "tabulo"), *args],
                                      cwd=self.work, env=env, stdout=self.log, stderr=self.log)
-        self.app = wait_for(self.find_app, timeout=20.0, what="Tabulo on the accessibility bus")
-
-    def find_app(self):
-        for app in children(Atspi.get_desktop(0)):
-            try:
-                if app.get_process_id() == self.proc.pid:
-                    return app
-            except Exception:
-                continue
-        return None
+        self.app = wait_for(lambda: app_of_process(self.proc.pid), timeout=20.0,
+                            what="Tabulo on the accessibility bus")
 
     def window(self, predicate, what):
         return wait_for(

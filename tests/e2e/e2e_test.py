@@ -47,6 +47,17 @@ def children(node):
     return result
 
 
+def app_of_process(pid):
+    """The accessible application of process `pid`, or None while it is not there."""
+    for app in children(Atspi.get_desktop(0)):
+        try:
+            if app.get_process_id() == pid:
+                return app
+        except Exception:
+            continue
+    return None
+
+
 def walk(node, depth=0, max_depth=40):
     yield node
     if depth < max_depth:
@@ -243,14 +254,7 @@ class TabuloSession:
                 output = f.read()
             raise AssertionError("Tabulo ended at start (exit code %s):\n%s" %
                                  (self.proc.returncode, output))
-        desktop = Atspi.get_desktop(0)
-        for app in children(desktop):
-            try:
-                if app.get_process_id() == self.proc.pid:
-                    return app
-            except Exception:
-                continue
-        return None
+        return app_of_process(self.proc.pid)
 
     def _window_id(self, title):
         r = subprocess.run(["xdotool", "search", "--name", title], capture_output=True, text=True)
