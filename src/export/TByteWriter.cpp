@@ -98,7 +98,7 @@ void TByteWriter::NextChunk() {
     Spare.pop_back();
   } else if (Made < ChunkCount) {
     ++Made;
-    Use(QByteArray(ChunkSize + ChunkAlignment, Qt::Uninitialized));
+    Use(QByteArray(ChunkSize + DirectWriteAlignment, Qt::Uninitialized));
   } else {
     std::optional<QByteArray> chunk = Background->Empty.Pop();
     if (!chunk) Failed();
@@ -107,11 +107,13 @@ void TByteWriter::NextChunk() {
   }
 }
 
+// The own thread's chunks start on the boundary of direct writes, so that
+// the device may hand them to the disk without copying them.
 void TByteWriter::Use(QByteArray chunk) {
   Buffer = std::move(chunk);
   char* data = Buffer.data();
-  const auto offset = reinterpret_cast<quintptr>(data) % ChunkAlignment;
-  Begin = Next = offset ? data + (ChunkAlignment - offset) : data;
+  const auto offset = reinterpret_cast<quintptr>(data) % DirectWriteAlignment;
+  Begin = Next = offset ? data + (DirectWriteAlignment - offset) : data;
   End = Begin + ChunkSize;
 }
 

@@ -28,9 +28,6 @@ class TByteWriter {
   // The chunk being filled and those waiting for or in the write.
   static constexpr int ChunkCount = 3;
   static constexpr qsizetype CallerChunkSize = 1 << 20;
-  // The own thread's chunks start on a boundary of the disk's blocks, so
-  // that the device may hand them to the disk without copying them.
-  static constexpr qsizetype ChunkAlignment = 4096;
 
   // Where full chunks are written to the device.
   enum class TWriteThread { Caller, Own };

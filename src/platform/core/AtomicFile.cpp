@@ -18,9 +18,6 @@ namespace {
 
 // Writes from this size on are pieces of a large file.
 constexpr qint64 LargeWrite = 256 * 1024;
-// Direct writes need the memory, the length and the place in the file on
-// the disk's block boundaries; this covers the usual block sizes.
-constexpr qint64 DirectAlignment = 4096;
 
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -46,7 +43,7 @@ class TTemporaryFileDevice : public QIODevice {
     // thread of their own) go from the caller's memory to the disk without
     // a copy into the system's cache; the rest is written the usual way.
     if (!SetDirect(DirectWorks && size >= LargeWrite && Aligned(data) &&
-                   size % DirectAlignment == 0 && Total % DirectAlignment == 0))
+                   size % DirectWriteAlignment == 0 && Total % DirectWriteAlignment == 0))
       return -1;
     qint64 done = 0;
     while (done < size) {
@@ -69,7 +66,7 @@ class TTemporaryFileDevice : public QIODevice {
       }
       done += n;
       // The rest of a piece cut short may lie off the boundaries.
-      if (done < size && Direct && !SetDirect(done % DirectAlignment == 0)) return -1;
+      if (done < size && Direct && !SetDirect(done % DirectWriteAlignment == 0)) return -1;
     }
 #ifdef Q_OS_LINUX
     // A large file written piece by piece: have the system start putting
@@ -83,7 +80,7 @@ class TTemporaryFileDevice : public QIODevice {
 
  private:
   static bool Aligned(const char* data) {
-    return reinterpret_cast<quintptr>(data) % DirectAlignment == 0;
+    return reinterpret_cast<quintptr>(data) % DirectWriteAlignment == 0;
   }
   // Switches direct writes on or off; false (with Error set) when they
   // cannot be switched off. A file system that refuses them gets none.

@@ -21,10 +21,14 @@ class QIODevice;
 void WriteFileAtomically(const QString& path, const std::function<void(QIODevice&)>& produce);
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
+// The boundary in memory and in the file that direct writes keep to; it
+// covers the usual block sizes of disks.
+constexpr qsizetype DirectWriteAlignment = 4096;
+
 // Whether `device` is the file of WriteFileAtomically and its file system
 // takes direct writes: large pieces that start, end and lie in memory on
-// 4096-byte boundaries then go to the disk without a copy into the
-// system's cache (a writer on another thread then costs the caller
+// DirectWriteAlignment boundaries then go to the disk without a copy into
+// the system's cache (a writer on another thread then costs the caller
 // nothing).
 bool TakesDirectWrites(const QIODevice& device);
 
