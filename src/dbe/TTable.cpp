@@ -846,18 +846,6 @@ int TTable::IdAt(int recNo) const {
 
 quint64 TTable::StoredVersion() const { return D->StoredVersion; }
 
-bool TTable::LocateId(int id) {
-  D->CheckActive();
-  D->CheckNotLoading();
-  TPrivate::TScope scope(*D);
-  D->CheckBrowseMode();
-  const int pos = D->PositionOfId(id);
-  if (pos < 0) return false;
-  D->Pos = pos;
-  D->EofFlag = D->BofFlag = false;
-  return true;
-}
-
 std::vector<QByteArray> TTable::StoredRecord(int id) const {
   if (!D->Active()) return {};
   std::vector<QByteArray> values(static_cast<std::size_t>(D->FieldTotal()));

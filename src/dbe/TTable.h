@@ -168,8 +168,6 @@ class TTable : public QObject {
   // changes by ID below, loading, open and close), not with moves, sorts or
   // filters: what was learned about the records holds while it stays.
   quint64 StoredVersion() const;
-  // Makes the record `id` current when it is shown; false otherwise.
-  bool LocateId(int id);
   // Fields 0..N of the stored record `id`; empty when there is none.
   std::vector<QByteArray> StoredRecord(int id) const;
   // Stores `values` (fields 0..N) again under the ID in values[0], which

@@ -79,7 +79,6 @@ class TWorker {
   TWorker(const TWorker&) = delete;
   TWorker& operator=(const TWorker&) = delete;
 
-  void RequestStop() { Thread.request_stop(); }
   // Waits for the body to end and throws what it threw.
   void Join() {
     if (Thread.joinable()) Thread.join();
@@ -90,12 +89,3 @@ class TWorker {
   std::exception_ptr Error;  // written by the thread, read after joining it
   std::jthread Thread;       // last: starts once the members above exist
 };
-
-// Runs `work` on a worker while the calling thread runs `here`, then joins;
-// the first exception (the caller's own first) is passed on.
-template <typename THere>
-void RunBeside(std::function<void()> work, THere&& here) {
-  TWorker worker([work = std::move(work)](std::stop_token) { work(); });
-  here();
-  worker.Join();
-}
